@@ -1,0 +1,136 @@
+// The one record of a run: everything the dialogue acquires, everything the
+// laminate stage derives and every result, with the program's fixed limits.
+// Every member is zero when the record is created.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "state/arrays.h"
+
+namespace keldrim {
+
+inline constexpr int kMaxMaterials = 5;
+inline constexpr int kMaxPlies = 60;
+inline constexpr int kMaxSymmetricPlies = kMaxPlies / 2;
+inline constexpr int kMaxSeriesSteps = 50;
+inline constexpr int kLoadSlots = 6;
+inline constexpr int kLaminateOrder = 6;  // [ABD] and [abd] are 6 x 6
+
+// pi rounded to single precision (3.14159274), the value every formula uses.
+inline constexpr float kPi = 3.14159274f;
+
+using MaterialReals = Array1<float, kMaxMaterials>;
+using PlyReals = Array1<float, kMaxPlies>;
+using PlyInts = Array1<std::int32_t, kMaxPlies>;
+using PlyCoordinates = std::array<float, kMaxPlies + 1>;  // numbered 0..60
+using MaterialMatrices = Array3<float, 3, 3, kMaxMaterials>;
+using PlyMatrices = Array3<float, 3, 3, kMaxPlies>;
+using LaminateMatrix = Array2<float, kLaminateOrder, kLaminateOrder>;
+using PlyExpansions = Array2<float, 3, kMaxPlies>;
+using Resultants = Array1<float, 6>;
+using LoadSlots = Array1<float, kLoadSlots>;
+using SeriesTable = Array1<float, kMaxSeriesSteps>;
+
+// The analysis case codes: what the loading stage sets, the driver dispatches
+// on, the report chooses its section by and PLOADS stores.
+enum LoadCaseKind : std::int32_t {
+    SinusoidalS1 = 1,
+    SinusoidalS4 = 2,
+    SinusoidalS2S1 = 3,
+    UniformPressure = 4,
+    BucklingS4 = 5,
+    ThermalBucklingS1 = 6,
+    PatchLoad = 7,
+    PointLoad = 8,
+};
+
+// The name of a case code, or an empty view for a value that is no code.
+std::string_view loadCaseKindName(std::int32_t kind);
+
+struct MaterialTable {
+    std::int32_t materialCount = 0;
+    MaterialReals E11;
+    MaterialReals E22;
+    MaterialReals NU12;
+    MaterialReals G12;
+    MaterialReals ALP11;
+    MaterialReals ALP22;
+    MaterialReals THICKNESS;
+};
+
+struct PlyStack {
+    char symmetricFlag = 0;
+    std::int32_t plyCount = 0;
+    PlyInts plyMaterial;
+    PlyReals plyAngle;     // degrees
+    PlyReals plyAngleRad;  // (pi * plyAngle) / 180
+    float totalThickness = 0.0f;
+    // Interface coordinates numbered 0..60: plyZ[0] is the bottom face,
+    // plyZ[k] the top face of ply k.
+    PlyCoordinates plyZ{};
+};
+
+struct PlateSize {
+    float a = 0.0f;  // length along x
+    float b = 0.0f;  // length along y
+};
+
+struct LoadCase {
+    std::int32_t kind = 0;
+    std::int32_t bucklingOption = 0;
+    std::int32_t maxTerms = 0;
+    // 1: Nxx; 2: Nyy (or k with Nyy = k Nxx); 3..5: carried only; 6: the transverse load.
+    LoadSlots loadValues;
+    float tStressFree = 0.0f;
+    float tAssembly = 0.0f;
+    float tService = 0.0f;
+};
+
+// First character of each print answer, as typed.
+struct PrintOptions {
+    char printQ = 0;
+    char printQBAR = 0;
+    char printABD = 0;
+    char printabd = 0;
+};
+
+struct StiffnessSet {
+    MaterialMatrices Q;  // Q(i, j, material)
+    PlyMatrices QBAR;   // QBAR(i, j, ply)
+    LaminateMatrix ABD;
+    LaminateMatrix abd;
+};
+
+struct ExpansionSet {
+    PlyExpansions plyAlphaXY;  // rows: alpha x, alpha y, alpha xy
+    Resultants thermalResultants;      // NxT NyT NxyT MxT MyT MxyT per degree
+    float alphaX = 0.0f;
+    float alphaY = 0.0f;
+};
+
+struct ResultSet {
+    SeriesTable centerDeflection;
+    float criticalLoad1 = 0.0f;
+    std::int32_t modeM1 = 0;
+    std::int32_t modeN1 = 0;
+    float criticalLoad2 = 0.0f;
+    std::int32_t modeM2 = 0;
+    std::int32_t modeN2 = 0;
+    float criticalTemperature = 0.0f;
+};
+
+struct AnalysisState {
+    MaterialTable materials;
+    PlyStack laminate;
+    PlateSize plate;
+    LoadCase loadCase;
+    PrintOptions printOptions;
+    StiffnessSet stiffness;
+    ExpansionSet expansion;
+    ResultSet results;
+    float pi = 0.0f;
+};
+
+}  // namespace keldrim
