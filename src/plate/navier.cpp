@@ -1,0 +1,161 @@
+// Navier series for the centre deflection of the S4-supported plate under a
+// uniform pressure, a central (a/2) x (b/2) patch load and a centre point
+// load, run as a convergence study: entry j of the table sums the j x j terms
+// with odd m, n = 1, 3, ..., 2j - 1, starting again from zero for every j.
+//
+// Every named value is a float; each formula is evaluated in double in the
+// order its parentheses give and rounded once when it is stored. The sines
+// depend on m or n alone and are tabulated once per routine; a sine is the
+// same double wherever it is evaluated, so the stored values do not change.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "plate/bending_terms.h"
+#include "plate/plate.h"
+
+namespace keldrim {
+namespace {
+
+using plate_detail::BendingEntries;
+using plate_detail::bendingEntries;
+using plate_detail::modeStiffness;
+
+// One double per odd half-wave number k = 2i + 1, i = 0..49.
+using OddTable = std::array<double, kMaxSeriesSteps>;
+
+int seriesSteps(std::int32_t maxTerms)
+{
+    return std::min(maxTerms, std::int32_t{kMaxSeriesSteps});
+}
+
+std::size_t oddIndex(int k)
+{
+    return static_cast<std::size_t>((k - 1) / 2);
+}
+
+// sin((fk * pi) / divisor) for the odd k of the first `steps` steps.
+OddTable oddSines(int steps, double divisor)
+{
+    const double pi = double(kPi);
+    OddTable table{};
+    for (int i = 0; i < steps; ++i) {
+        const double fk = double(2 * i + 1);
+        table[static_cast<std::size_t>(i)] = std::sin((fk * pi) / divisor);
+    }
+    return table;
+}
+
+// The convergence study shared by the three loads; `loadCoefficient(m, n)`
+// gives the float Q of the term (m, n).
+template <typename LoadCoefficient>
+void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
+                      const LoadSlots& loadValues, SeriesTable& centerDeflection,
+                      LoadCoefficient loadCoefficient)
+{
+    const int steps = seriesSteps(maxTerms);
+    const double pi = double(kPi);
+    const BendingEntries D = bendingEntries(ABD);
+    const double Nxx = double(loadValues(1));
+    const double Nyy = double(loadValues(2));
+    const double A = double(a);
+
+    const float R = float(A / double(b));
+    const double r = double(R);
+    for (int j = 1; j <= steps; ++j) {
+        float S = 0.0f;
+        for (int m = 1; m <= 2 * j - 1; m += 2) {
+            const double fm = double(m);
+            for (int n = 1; n <= 2 * j - 1; n += 2) {
+                const double fn = double(n);
+                const float Q = loadCoefficient(m, n);
+                const float Dmn = modeStiffness(fm, fn, R, D);
+                const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
+                const float DEN = float(double(Dmn) + double(Nmn));
+                S = float(double(Q) / double(DEN) + double(S));
+            }
+        }
+        const double B = double(b);
+        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(S));
+    }
+}
+
+}  // namespace
+
+// Uniform pressure q: Q = 16 q sin(m pi / 2) sin(n pi / 2) / (pi^2 m n).
+void UNIF(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
+          const LoadSlots& loadValues, SeriesTable& centerDeflection)
+{
+    const int steps = seriesSteps(maxTerms);
+    if (steps < 1) {
+        return;
+    }
+    const double pi = double(kPi);
+    const double L = double(loadValues(6));
+    const OddTable halfSine = oddSines(steps, 2.0);
+
+    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
+        const double fm = double(m);
+        const double fn = double(n);
+        const float d = float((fm * fn) * (pi * pi));
+        float t = float(L * 16.0);
+        t = float(halfSine[oddIndex(m)] * double(t));
+        return float((halfSine[oddIndex(n)] * double(t)) / double(d));
+    });
+}
+
+// Total load P spread over the central (a/2) x (b/2) patch:
+// Q = 64 P sin(m pi / 2) sin(n pi / 2) sin(m pi / 4) sin(n pi / 4) / (pi^2 m n a b).
+void INTERN(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
+            const LoadSlots& loadValues, SeriesTable& centerDeflection)
+{
+    const int steps = seriesSteps(maxTerms);
+    if (steps < 1) {
+        return;
+    }
+    const double pi = double(kPi);
+    const double L = double(loadValues(6));
+    const double A = double(a);
+    const double B = double(b);
+    const OddTable halfSine = oddSines(steps, 2.0);
+    const OddTable quarterSine = oddSines(steps, 4.0);
+
+    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
+        const double fm = double(m);
+        const double fn = double(n);
+        float u = float(halfSine[oddIndex(n)]);
+        u = float(halfSine[oddIndex(m)] * double(u));
+        u = float(quarterSine[oddIndex(m)] * double(u));
+        u = float(quarterSine[oddIndex(n)] * double(u));
+        const float d = float((((fm * fn) * A) * B) * (pi * pi));
+        float t = float(L * 64.0);
+        t = float(halfSine[oddIndex(m)] * double(t));
+        return float(((halfSine[oddIndex(n)] * double(t)) * double(u)) / double(d));
+    });
+}
+
+// Point load P at the centre: Q = 4 P (-1)^((m + n)/2 - 1) sin(m pi / 2) sin(n pi / 2) / (a b).
+void POINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
+           const LoadSlots& loadValues, SeriesTable& centerDeflection)
+{
+    const int steps = seriesSteps(maxTerms);
+    if (steps < 1) {
+        return;
+    }
+    const double L = double(loadValues(6));
+    const double A = double(a);
+    const double B = double(b);
+    const OddTable halfSine = oddSines(steps, 2.0);
+
+    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
+        const int k = (m + n) / 2 - 1;
+        const double minusOnePowerK = (k % 2 == 0) ? 1.0 : -1.0;
+        float t = float(L * 4.0);
+        t = float(minusOnePowerK * double(t));
+        t = float(halfSine[oddIndex(m)] * double(t));
+        return float((halfSine[oddIndex(n)] * double(t)) / (A * B));
+    });
+}
+
+}  // namespace keldrim
