@@ -1,0 +1,188 @@
+// Stage 2: the stacking sequence. The user types one half of a symmetric
+// laminate ply by ply; the other half is its mirror image about the
+// mid-plane. LAMINATE keeps the full stack: the symmetry mark alone on the
+// first line, the ply count, then one record (material number, angle in
+// degrees) per ply.
+
+#include <cmath>
+
+#include "input/input.h"
+#include "input/yes_no.h"
+#include "run/files.h"
+
+namespace keldrim {
+
+namespace {
+
+constexpr const char* kFileName = "LAMINATE";
+
+const RecordLayout kReadFromFile{R"L((/'   READ LAMINATE DESCRIPTION FROM FILE?  (Y/N)'/))L"};
+const RecordLayout kNoFile{
+    R"L((//'           ***SORRY!!***'//'   A FILE CONTAINING THE LAMINATE DESCRIPTION DOES NOT EXIST'/'   YOU MUST INPUT THE LAMINATE DESCRIPTION FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
+const RecordLayout kEnterPlyCount{
+    R"L((/'   THE LAMINATE IS ASSUMED TO BE SYMMETRIC'//'   ENTER NUMBER OF SYMMETRIC PLIES'))L"};
+const RecordLayout kTooManyPlies{
+    R"L((//'                  ***SORRY!!***'//'   THIS PROGRAM WAS WRITTEN FOR A MAXIMUM OF 60 PLIES.'/'   THEREFORE, THE MAXIMUM NUMBER OF SYMMETRIC PLIES IS 30.'/'   PLEASE INPUT A LOWER NUMBER OF SYMMETRIC PLIES.'/))L"};
+const RecordLayout kTooFewPlies{
+    R"L((//'                  ***SORRY!!***'//'   THE NUMBER OF SYMMETRIC PLIES MUST BE AT LEAST 1.'/))L"};
+const RecordLayout kEnterPly{
+    R"L((/'   INPUT MATERIAL NUMBER AND FIBER ANGLE (IN DEGREES) FOR PLY ',I3))L"};
+const RecordLayout kUnknownMaterial{
+    R"L((//'     ****ERROR!*****'//' YOU HAVE ENTERED A MATERIAL NUMBER:',I2,','/' BUT ONLY ',I1,' MATERIALS HAVE BEEN DEFINED'//))L"};
+const RecordLayout kEchoHeading{
+    R"L((/'   A TOTAL OF',I3,' PLIES HAVE BEEN INPUT:'//'  PLY NO     MATL NO      THICKNESS     FIBER ANGLE'))L"};
+const RecordLayout kEchoPly{R"L((I5,6X,I5,10X,F8.6,10X,F7.2))L"};
+const RecordLayout kEchoTotal{R"L((/'   TOTAL LAMINATE THICKNESS = ',F9.6))L"};
+const RecordLayout kAngleWarning{
+    R"L((//'     ****WARNING!!****'/'  THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR'/'  SPECIALLY-ORTHOTROPIC PLATES.  MOST SPECIALLY-ORTHOTROPIC'/'  PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE '/'  ENTERED FIBER ANGLES OTHER THAN 0- OR 90-DEGS, SO THE '/'  PLATE DEFINED MAY NOT BE SPECIALLY-ORTHOTROPIC, AND THE'/'  SOLUTIONS RETURNED BY THIS PROGRAM MAY BE IN ERROR'//))L"};
+const RecordLayout kSymmetryMark{"(A1)"};
+
+bool isMaterialNumber(std::int32_t number, std::int32_t materialCount)
+{
+    return number >= 1 && number <= materialCount;
+}
+
+void typeLaminate(PlyStack& p, const MaterialTable& m, Console& console)
+{
+    while (true) {
+        p.symmetricFlag = 'Y';
+        console.print(kEnterPlyCount);
+        console.read({&p.plyCount});
+        if (p.plyCount > kMaxSymmetricPlies) {
+            console.print(kTooManyPlies);
+        } else if (p.plyCount < 1) {
+            console.print(kTooFewPlies);
+        } else {
+            break;
+        }
+    }
+    const int n = p.plyCount;
+    for (int i = 1; i <= n; ++i) {
+        while (true) {
+            console.print(kEnterPly, {i});
+            console.read({&p.plyMaterial(i), &p.plyAngle(i)});
+            if (isMaterialNumber(p.plyMaterial(i), m.materialCount)) {
+                break;
+            }
+            console.print(kUnknownMaterial, {p.plyMaterial(i), m.materialCount});
+        }
+        p.plyAngleRad(i) = angleInRadians(p.plyAngle(i));
+    }
+    // The mirror half: ply n + 1 repeats ply n, ply 2n repeats ply 1.
+    for (int i = 1; i <= n; ++i) {
+        p.plyMaterial(n + i) = p.plyMaterial(n + 1 - i);
+        p.plyAngle(n + i) = p.plyAngle(n + 1 - i);
+        p.plyAngleRad(n + i) = p.plyAngleRad(n + 1 - i);
+    }
+    p.plyCount = 2 * n;
+}
+
+void sumThickness(PlyStack& p, const MaterialTable& m)
+{
+    p.totalThickness = 0.0f;
+    for (int i = 1; i <= p.plyCount; ++i) {
+        p.totalThickness = static_cast<float>(static_cast<double>(p.totalThickness) +
+                                              static_cast<double>(m.THICKNESS(p.plyMaterial(i))));
+    }
+}
+
+// Specially orthotropic plates have plies at about 0 or about 90 degrees.
+bool isNearlyCrossPly(float degrees)
+{
+    const double theta = degrees;
+    return std::fabs(theta) < 1.0 || std::fabs(90.0 - theta) < 1.0;
+}
+
+void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
+{
+    console.print(kEchoHeading, {p.plyCount});
+    for (int i = 1; i <= p.plyCount; ++i) {
+        console.print(kEchoPly,
+                      {i, p.plyMaterial(i), m.THICKNESS(p.plyMaterial(i)), p.plyAngle(i)});
+    }
+    console.print(kEchoTotal, {p.totalThickness});
+    for (int i = 1; i <= p.plyCount; ++i) {
+        if (!isNearlyCrossPly(p.plyAngle(i))) {
+            console.print(kAngleWarning);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+float angleInRadians(float degrees)
+{
+    return static_cast<float>((static_cast<double>(kPi) * static_cast<double>(degrees)) / 180.0);
+}
+
+bool readLaminateFile(PlyStack& p, std::int32_t materialCount)
+{
+    DataFileReader file(kFileName);
+    if (file.readLetterGuarded(p.symmetricFlag) != ReadOutcome::Done) {
+        return false;
+    }
+    file.read({&p.plyCount});
+    if (p.plyCount < 1 || p.plyCount > kMaxPlies) {
+        return false;
+    }
+    for (int i = 1; i <= p.plyCount; ++i) {
+        file.read({&p.plyMaterial(i), &p.plyAngle(i)});
+        p.plyAngleRad(i) = angleInRadians(p.plyAngle(i));
+    }
+    for (int i = 1; i <= p.plyCount; ++i) {
+        if (!isMaterialNumber(p.plyMaterial(i), materialCount)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeLaminateFile(const PlyStack& p)
+{
+    ReplacementFile file(kFileName);
+    file.print(kSymmetryMark, {p.symmetricFlag});
+    file.printFree({p.plyCount});
+    for (int i = 1; i <= p.plyCount; ++i) {
+        file.printFree({p.plyMaterial(i), p.plyAngle(i)});
+    }
+    file.commit();
+}
+
+void acquireLaminate(AnalysisState& state, Console& console)
+{
+    PlyStack& p = state.laminate;
+    const MaterialTable& m = state.materials;
+    bool fromKeyboard = true;
+    while (true) {
+        const Answer answer = askYesNo(console, kReadFromFile);
+        if (answer == Answer::Yes) {
+            fromKeyboard = !readLaminateFile(p, m.materialCount);
+            if (fromKeyboard) {
+                console.print(kNoFile);
+            }
+            break;
+        }
+        if (answer == Answer::No) {
+            break;
+        }
+    }
+    while (true) {
+        if (fromKeyboard) {
+            typeLaminate(p, m, console);
+        }
+        sumThickness(p, m);
+        Answer answer = Answer::Other;
+        while (answer == Answer::Other) {
+            echoLaminate(p, m, console);
+            answer = askYesNo(console, kIsThisCorrect);
+        }
+        if (answer == Answer::Yes) {
+            break;
+        }
+        fromKeyboard = true;
+    }
+    writeLaminateFile(p);
+}
+
+}  // namespace keldrim

@@ -1,0 +1,352 @@
+// Stage 4: the loading case. A menu of six loading types and two sub-menus
+// set the case code, then the load values, temperatures and series size the
+// case needs are asked. PLOADS keeps: the case code, the sub-menu answer, the
+// six load slots, the three temperatures and, for the Navier cases only, the
+// series size; each record begins on a new line.
+
+#include "input/input.h"
+#include "input/yes_no.h"
+#include "run/files.h"
+#include "run/run_ended.h"
+
+namespace keldrim {
+
+namespace {
+
+constexpr const char* kFileName = "PLOADS";
+constexpr int kNxx = 1;
+constexpr int kNyy = 2;  // also the ratio k of Nyy = k Nxx
+constexpr int kTransverse = 6;
+
+const RecordLayout kReadFromFile{R"L((/'   READ PLATE LOADING FROM FILE? (Y/N)'/))L"};
+const RecordLayout kNoFile{
+    R"L((//'             ***SORRY!!***'//'   A FILE CONTAINING COMPATIBLE PLATE LOADS DOES NOT EXIST'/'   YOU MUST INPUT LOADS FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
+const RecordLayout kMenu{
+    R"L((/'   SELECT TYPE OF LOADING:'/'    1 = SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S1'/'        (DESCRIBED IN SECTION 10.3)'/'    2 = SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S4'/'        (DESCRIBED IN SECTION 10.4)'/'    3 = SINUSOIDAL LOAD WITH SIMPLE SUPPORTS OF TYPE S2'/'        ALONG x=0,a AND TYPE S1 ALONG y=0,b'/'        (DESCRIBED IN SECTION 10.5)'/'    4 = NON-SINUSOIDAL TRANSVERSE LOADS'/'        (DESCRIBED IN SECTION 10.6)'/'    5 = BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S4'/'        (DESCRIBED IN SECTION 10.7)'/'    6 = THERMAL BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S1'/'        (DESCRIBED IN SECTION 10.8)'//))L"};
+const RecordLayout kMenuError{
+    R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE TYPE OF LOADING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 6'/))L"};
+const RecordLayout kEnterQo{
+    R"L((/'   A TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = qo*sin(Pi*x/a)*sin(Pi*y/b)'//'   IS APPLIED TO THE PLATE.  INPUT CONSTANT "qo":'/))L"};
+const RecordLayout kEnterSeriesSize{
+    R"L((/'   THE NON-SINUSOIDAL LOAD WILL BE REPRESENTED IN'/'   TERMS OF A FOURIER SERIES EXPANSION (SEE SECTION 9.4)'//'   THE SAME NUMBER OF TERMS IN x AND y WILL BE USED'/'   (I.E., IT IS ASSUMED THAT m = n)'//'   ENTER THE MAXIMUM VALUE OF m = n'/'   (MINIMUM RECOMMENDED VALUE = 10, MAXIMUM = 50)'//))L"};
+const RecordLayout kSeriesSizeError{
+    R"L((//'   ****ERROR!!****'//'  THE VALUE OF m AND n MUST BE A POSITIVE INTEGER GREATER'/'  THAN OR EQUAL TO 1 AND LESS THAN 51'//))L"};
+const RecordLayout kSeriesSizeTooLarge{
+    R"L((//'     ****SORRY!!*****'//'  THE MAXIMUM ALLOWABLE VALUE FOR m AND n IS 50'//))L"};
+const RecordLayout kNavierMenu{
+    R"L((/'   SOLUTIONS ARE OBTAINED USING THE NAVIER APPROACH'//'    SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = UNIFORM PRESSURE OVER ENTIRE PLATE (SEE EQ 9.18)'/'      2 = LOAD "P", UNIFORMLY DISTRIBUTED OVER A CENTRAL'/'          INTERIOR REGION OF DIMENSIONS (a/2)x(b/2)'/'          (SEE EQ 9.20)'/'      3 = CONCENTRATED LOAD "P", APPLIED AT CENTER OF PLATE'/'          (SEE EQ 9.22)'/))L"};
+const RecordLayout kEnterPressure{R"L((//'  ENTER UNIFORM TRANSVERSE LOAD (UNITS = FORCE/AREA)'/))L"};
+const RecordLayout kEnterP{R"L((//'  ENTER LOAD "P" (UNITS = FORCE)'/))L"};
+const RecordLayout kNavierMenuError{
+    R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE TYPE OF TRANSVERSE LOADING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 3'/))L"};
+const RecordLayout kEnterStressFree{
+    R"L((/'   ENTER THE STRESS-FREE TEMPERATURE (OFTEN ASSUMED'/'   TO BE THE CURE TEMPERATURE)'/))L"};
+const RecordLayout kEnterService{R"L((/'   ENTER THE SERVICE TEMPERATURE'))L"};
+const RecordLayout kBucklingMenu{
+    R"L((//'   SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = BUCKLING CAUSED BY Nxx, WITH Nyy = CONSTANT'/'      2 = BUCKLING CAUSED BY Nyy, WITH Nxx = CONSTANT'/'      3 = BUCKLING CAUSED BY SIMULTANEOUS INCREASE OF Nxx AND Nyy,'/'          WHERE Nyy = kNxx'//))L"};
+const RecordLayout kEnterRatio{
+    R"L((/'  ENTER CONSTANT "k" (NOTE: IF k IS ALGEBRAICALLY'/'                      NEGATIVE, THEN Nxx AND Nyy ARE'/'                      OF OPPOSITE ALGEBRAIC SIGN'/))L"};
+const RecordLayout kBucklingMenuError{
+    R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE LOAD(S) THAT CAUSE BUCKLING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 3'/))L"};
+
+const RecordLayout kEchoHeading{R"L((//'  THE FOLLOWING LOADING CONDITIONS HAVE BEEN DEFINED:'))L"};
+const RecordLayout kEchoSinusoidal{
+    R"L((//'    THE PLATE IS SUBJECTED TO A SINUSOIDAL TRANSVERSE LOAD:'/'     q(x,y) = (',E12.6,')*sin(Pi*x/a)*sin(Pi*y/b)'//))L"};
+const RecordLayout kEchoUniform{
+    R"L((//'    THE PLATE IS SUBJECTED TO A CONSTANT TRANSVERSE LOAD:'/'        q = ',E12.6/'    APPLIED OVER ENTIRE AREA OF THE PLATE'//))L"};
+const RecordLayout kEchoBucklingNxx{
+    R"L((//'   BUCKLING IS CAUSED BY Nxx, WITH CONSTANT TRANSVERSE LOAD'//'      Nyy = ',E12.6//))L"};
+const RecordLayout kEchoBucklingNyy{
+    R"L((//'   BUCKLING IS CAUSED BY Nyy, WITH CONSTANT AXIAL LOAD'//'      Nxx = ',E12.6//))L"};
+const RecordLayout kEchoBucklingBoth{
+    R"L((//'   BUCKLING IS CAUSED BY A SIMULTANEOUS INCREASE'/'   IN BOTH Nxx AND Nyy, WHERE:'//'       Nyy = (',E12.6,')*Nxx'//))L"};
+const RecordLayout kEchoThermalBuckling{
+    R"L((//'    TEMPERATURE AT WHICH THERMAL BUCKLING OCCURS IS TO BE DETERMINED'//))L"};
+const RecordLayout kEchoPatch{
+    R"L((//'    A LOAD P = ',E12.6,' IS UNIFORMLY DISTRIBUTED OVER'/'            A CENTERED INTERNAL AREA OF THE PLATE WITH DIMENSIONS'/'           (',E12.6,') X (',E12.6,')'//))L"};
+const RecordLayout kEchoPoint{
+    R"L((//'   LOAD P = ',E12.6,' IS APPLIED AT THE CENTER OF THE PLATE'/))L"};
+const RecordLayout kEchoSeries{
+    R"L((//'    A MAXIMUM VALUE OF m = n = ',I2,' WILL BE USED'/'    IN THE FOURIER SERIES EXPANSION OF THIS TRANSVERSE LOAD'//))L"};
+const RecordLayout kEchoResultants{
+    R"L(('   THE FOLLOWING STRESS RESULTANTS ARE APPLIED:'//'       Nxx = ',E12.6/'       Nyy = ',E12.6//))L"};
+const RecordLayout kEchoResultant{
+    R"L(('   THE FOLLOWING STRESS RESULTANT IS APPLIED:'//'       Nxx = ',E12.6//))L"};
+const RecordLayout kEchoThreeTemperatures{
+    R"L((/'  STRESS-FREE TEMPERATURE = ',F7.1/'  ASSEMBLY TEMPERATURE = ',F7.1/'  SERVICE TEMPERATURE = ',F7.1))L"};
+const RecordLayout kEchoTwoTemperatures{
+    R"L((/'  STRESS-FREE TEMPERATURE = ',F7.1/'  ASSEMBLY TEMPERATURE = ',F7.1/))L"};
+
+bool isNavierKind(std::int32_t kind)
+{
+    return kind == UniformPressure || kind == PatchLoad || kind == PointLoad;
+}
+
+[[noreturn]] void inputEndedAt(std::string_view question)
+{
+    throw RunEnded("the input ended at the " + std::string(question));
+}
+
+// Step 3: the loading menu, asked until the answer is 1 to 6.
+void chooseLoadingType(LoadCase& load, Console& console)
+{
+    while (true) {
+        console.print(kMenu);
+        load.bucklingOption = 0;
+        const ReadOutcome outcome = console.readGuarded({&load.kind});
+        if (outcome == ReadOutcome::EndOfInput) {
+            inputEndedAt("loading menu");
+        }
+        if (outcome == ReadOutcome::Done && load.kind >= 1 && load.kind <= 6) {
+            return;
+        }
+        console.print(kMenuError);
+    }
+}
+
+void askTemperaturesFromStressFree(LoadCase& load, Console& console)
+{
+    console.print(kEnterStressFree);
+    console.read({&load.tStressFree});
+    console.printFree({" "});
+    console.printFree({"   ENTER THE TEMPERATURE AT WHICH THE STRUCTURE IS ASSEMBLED"});
+    console.read({&load.tAssembly});
+}
+
+// Steps 5 and 6: the series size, then the Navier sub-menu and its load.
+void askNavierLoad(LoadCase& load, Console& console)
+{
+    while (true) {
+        console.print(kEnterSeriesSize);
+        const ReadOutcome outcome = console.readGuarded({&load.maxTerms});
+        if (outcome == ReadOutcome::EndOfInput) {
+            inputEndedAt("question for the largest m = n");
+        }
+        if (outcome == ReadOutcome::Error || load.maxTerms < 1) {
+            console.print(kSeriesSizeError);
+            continue;
+        }
+        if (load.maxTerms > kMaxSeriesSteps) {
+            console.print(kSeriesSizeTooLarge);
+            continue;
+        }
+        console.print(kNavierMenu);
+        console.read({&load.bucklingOption});
+        switch (load.bucklingOption) {
+        case 1:
+            load.kind = UniformPressure;
+            console.print(kEnterPressure);
+            break;
+        case 2:
+        case 3:
+            load.kind = load.bucklingOption == 2 ? PatchLoad : PointLoad;
+            console.print(kEnterP);
+            break;
+        default:
+            console.print(kNavierMenuError);
+            continue;
+        }
+        console.read({&load.loadValues(kTransverse)});
+        return;
+    }
+}
+
+// Step 10: the buckling sub-menu and the load held constant (or the ratio k).
+void askBucklingLoad(LoadCase& load, Console& console)
+{
+    while (true) {
+        console.print(kBucklingMenu);
+        console.read({&load.bucklingOption});
+        switch (load.bucklingOption) {
+        case 1:
+            console.printFree({"  "});
+            console.printFree({"   ENTER CONSTANT VALUE FOR Nyy"});
+            console.printFree({" "});
+            console.read({&load.loadValues(kNyy)});
+            return;
+        case 2:
+            console.printFree({"  "});
+            console.printFree({"   ENTER CONSTANT VALUE FOR Nxx"});
+            console.printFree({" "});
+            console.read({&load.loadValues(kNxx)});
+            return;
+        case 3:
+            console.printFree({"  "});
+            console.print(kEnterRatio);
+            console.read({&load.loadValues(kNyy)});
+            return;
+        default:
+            console.print(kBucklingMenuError);
+        }
+    }
+}
+
+void askResultantPair(LoadCase& load, Console& console)
+{
+    console.printFree({" "});
+    console.printFree({"   ENTER STRESS RESULTANTS Nxx AND Nyy"});
+    console.printFree({"  "});
+    console.read({&load.loadValues(kNxx), &load.loadValues(kNyy)});
+}
+
+// Steps 3 to 11: everything the chosen loading needs, from the keyboard.
+void typeLoading(LoadCase& load, Console& console)
+{
+    chooseLoadingType(load, console);
+    switch (load.kind) {
+    case SinusoidalS1:
+    case SinusoidalS4:
+    case SinusoidalS2S1:
+        console.print(kEnterQo);
+        console.read({&load.loadValues(kTransverse)});
+        if (load.kind == SinusoidalS4) {
+            askResultantPair(load, console);
+            return;
+        }
+        askTemperaturesFromStressFree(load, console);
+        console.printFree({"  "});
+        console.print(kEnterService);
+        console.read({&load.tService});
+        if (load.kind == SinusoidalS2S1) {
+            console.printFree({" "});
+            console.printFree({"   ENTER STRESS RESULTANT Nxx"});
+            console.printFree({" "});
+            console.read({&load.loadValues(kNxx)});
+        }
+        return;
+    case UniformPressure:
+        askNavierLoad(load, console);
+        askResultantPair(load, console);
+        return;
+    case BucklingS4:
+        askBucklingLoad(load, console);
+        return;
+    default:  // ThermalBucklingS1
+        askTemperaturesFromStressFree(load, console);
+        return;
+    }
+}
+
+void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
+{
+    const float transverse = load.loadValues(kTransverse);
+    console.print(kEchoHeading);
+    switch (load.kind) {
+    case SinusoidalS1:
+    case SinusoidalS4:
+    case SinusoidalS2S1:
+        console.print(kEchoSinusoidal, {transverse});
+        break;
+    case UniformPressure:
+        console.print(kEchoUniform, {transverse});
+        console.print(kEchoSeries, {load.maxTerms});
+        break;
+    case BucklingS4:
+        if (load.bucklingOption == 1) {
+            console.print(kEchoBucklingNxx, {load.loadValues(kNyy)});
+        } else if (load.bucklingOption == 2) {
+            console.print(kEchoBucklingNyy, {load.loadValues(kNxx)});
+        } else {
+            console.print(kEchoBucklingBoth, {load.loadValues(kNyy)});
+        }
+        break;
+    case ThermalBucklingS1:
+        console.print(kEchoThermalBuckling);
+        break;
+    case PatchLoad: {
+        const float halfA = static_cast<float>(static_cast<double>(plate.a) / 2.0);
+        const float halfB = static_cast<float>(static_cast<double>(plate.b) / 2.0);
+        console.print(kEchoPatch, {transverse, halfA, halfB});
+        console.print(kEchoSeries, {load.maxTerms});
+        break;
+    }
+    default:
+        console.print(kEchoPoint, {transverse});
+        console.print(kEchoSeries, {load.maxTerms});
+        break;
+    }
+    if (load.kind == SinusoidalS4 || isNavierKind(load.kind)) {
+        console.print(kEchoResultants, {load.loadValues(kNxx), load.loadValues(kNyy)});
+    }
+    if (load.kind == SinusoidalS2S1) {
+        console.print(kEchoResultant, {load.loadValues(kNxx)});
+    }
+    if (load.kind == SinusoidalS1 || load.kind == SinusoidalS2S1) {
+        console.print(kEchoThreeTemperatures, {load.tStressFree, load.tAssembly, load.tService});
+    }
+    if (load.kind == ThermalBucklingS1) {
+        console.print(kEchoTwoTemperatures, {load.tStressFree, load.tAssembly});
+    }
+}
+
+}  // namespace
+
+bool readLoadsFile(LoadCase& load)
+{
+    DataFileReader file(kFileName);
+    Array1<float, kLoadSlots>& v = load.loadValues;
+    const bool complete =
+        file.readGuarded({&load.kind}) == ReadOutcome::Done &&
+        file.readGuarded({&load.bucklingOption}) == ReadOutcome::Done &&
+        file.readGuarded({&v(1), &v(2), &v(3), &v(4), &v(5), &v(6)}) == ReadOutcome::Done &&
+        file.readGuarded({&load.tStressFree, &load.tAssembly, &load.tService}) ==
+            ReadOutcome::Done &&
+        (!isNavierKind(load.kind) || file.readGuarded({&load.maxTerms}) == ReadOutcome::Done);
+    if (!complete) {
+        return false;
+    }
+    if (load.kind < 1 || load.kind > 8) {
+        return false;
+    }
+    return !isNavierKind(load.kind) || (load.maxTerms >= 1 && load.maxTerms <= kMaxSeriesSteps);
+}
+
+void writeLoadsFile(const LoadCase& load)
+{
+    const Array1<float, kLoadSlots>& v = load.loadValues;
+    ReplacementFile file(kFileName);
+    file.printFree({load.kind});
+    file.printFree({load.bucklingOption});
+    file.printFree({v(1), v(2), v(3), v(4), v(5), v(6)});
+    file.printFree({load.tStressFree, load.tAssembly, load.tService});
+    if (isNavierKind(load.kind)) {
+        file.printFree({load.maxTerms});
+    }
+    file.commit();
+}
+
+void acquireLoadCase(AnalysisState& state, Console& console)
+{
+    LoadCase& load = state.loadCase;
+    bool fromKeyboard = true;
+    while (true) {
+        const Answer answer = askYesNo(console, kReadFromFile);
+        if (answer == Answer::Yes) {
+            fromKeyboard = !readLoadsFile(load);
+            if (fromKeyboard) {
+                console.print(kNoFile);
+            }
+            break;
+        }
+        if (answer == Answer::No) {
+            break;
+        }
+    }
+    while (true) {
+        if (fromKeyboard) {
+            typeLoading(load, console);
+        }
+        Answer answer = Answer::Other;
+        while (answer == Answer::Other) {
+            echoLoading(load, state.plate, console);
+            answer = askYesNo(console, kIsThisCorrect);
+        }
+        if (answer == Answer::Yes) {
+            break;
+        }
+        fromKeyboard = true;
+    }
+    writeLoadsFile(load);
+}
+
+}  // namespace keldrim

@@ -1,0 +1,137 @@
+// Stage 1: the ply materials, typed at the keyboard or read from PPROPS.
+//
+// PPROPS holds the material count on its first line, then one record of seven
+// reals per material (E11, E22, NU12, G12, ALP11, ALP22, THICKNESS), each
+// record beginning on a new line.
+
+#include "input/input.h"
+#include "input/yes_no.h"
+#include "run/files.h"
+
+namespace keldrim {
+
+namespace {
+
+constexpr const char* kFileName = "PPROPS";
+
+const RecordLayout kReadFromFile{R"L((/'   READ MATERIAL PROPERTIES FROM FILE? (Y/N)'/))L"};
+const RecordLayout kNoFile{
+    R"L((//'           ***SORRY!!***'//'   A FILE CONTAINING MATERIAL PROPERTIES DOES NOT YET EXIST'/'   YOU MUST INPUT PROPERTIES FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
+const RecordLayout kEnterCount{R"L((/'   ENTER NUMBER OF MATERIALS'))L"};
+const RecordLayout kTooMany{R"L((/'   ***SORRY!***'//' THE NUMBER OF MATERIALS IS LIMITED TO 5'/))L"};
+const RecordLayout kTooFew{R"L((/'   ***SORRY!***'//' THE NUMBER OF MATERIALS MUST BE AT LEAST 1'/))L"};
+const RecordLayout kConstantProperties{
+    R"L((/' ALL PROPERTIES ASSUMED TO REMAIN CONSTANT OVER THE'/' TEMPERATURE RANGE OF INTEREST'))L"};
+const RecordLayout kEnterModuli{
+    R"L((/' FOR MATERIAL NUMBER ',I3,':'/'   INPUT E11, E22, NU12, AND G12'/))L"};
+const RecordLayout kEnterExpansion{
+    R"L((/'   INPUT THERMAL EXPANSION COEFFICIENTS, ALPHA11 AND ALPHA22'/))L"};
+const RecordLayout kEnterThickness{R"L((/'   INPUT MATERIAL THICKNESS:'/))L"};
+const RecordLayout kEchoHeading{
+    R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12    G12'))L"};
+const RecordLayout kEchoModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
+const RecordLayout kEchoExpansionHeading{R"L((/' MATL  ALP11     ALP22    THICKNESS '))L"};
+// Four values for five fields: the thickness lands in the third E10.3 field
+// and the line ends there.
+const RecordLayout kEchoExpansion{R"L((I3,1X,4(E10.3),1X,F9.6))L"};
+
+void typeMaterials(MaterialTable& m, Console& console)
+{
+    while (true) {
+        console.print(kEnterCount);
+        console.read({&m.materialCount});
+        if (m.materialCount > kMaxMaterials) {
+            console.print(kTooMany);
+        } else if (m.materialCount < 1) {
+            console.print(kTooFew);
+        } else {
+            break;
+        }
+    }
+    console.print(kConstantProperties);
+    for (int i = 1; i <= m.materialCount; ++i) {
+        console.print(kEnterModuli, {i});
+        console.read({&m.E11(i), &m.E22(i), &m.NU12(i), &m.G12(i)});
+        console.print(kEnterExpansion);
+        console.read({&m.ALP11(i), &m.ALP22(i)});
+        console.print(kEnterThickness);
+        console.read({&m.THICKNESS(i)});
+    }
+}
+
+void echoMaterials(const MaterialTable& m, Console& console)
+{
+    console.print(kEchoHeading, {m.materialCount});
+    for (int i = 1; i <= m.materialCount; ++i) {
+        console.print(kEchoModuli, {i, m.E11(i), m.E22(i), m.NU12(i), m.G12(i)});
+    }
+    console.print(kEchoExpansionHeading);
+    for (int i = 1; i <= m.materialCount; ++i) {
+        console.print(kEchoExpansion, {i, m.ALP11(i), m.ALP22(i), m.THICKNESS(i)});
+    }
+}
+
+}  // namespace
+
+bool readMaterialsFile(MaterialTable& m)
+{
+    DataFileReader file(kFileName);
+    if (file.readGuarded({&m.materialCount}) != ReadOutcome::Done) {
+        return false;
+    }
+    if (m.materialCount < 1 || m.materialCount > kMaxMaterials) {
+        return false;
+    }
+    for (int i = 1; i <= m.materialCount; ++i) {
+        file.read({&m.E11(i), &m.E22(i), &m.NU12(i), &m.G12(i), &m.ALP11(i), &m.ALP22(i),
+                   &m.THICKNESS(i)});
+    }
+    return true;
+}
+
+void writeMaterialsFile(const MaterialTable& m)
+{
+    ReplacementFile file(kFileName);
+    file.printFree({m.materialCount});
+    for (int i = 1; i <= m.materialCount; ++i) {
+        file.printFree({m.E11(i), m.E22(i), m.NU12(i), m.G12(i), m.ALP11(i), m.ALP22(i),
+                        m.THICKNESS(i)});
+    }
+    file.commit();
+}
+
+void acquireMaterials(AnalysisState& state, Console& console)
+{
+    MaterialTable& m = state.materials;
+    bool fromKeyboard = true;
+    while (true) {
+        const Answer answer = askYesNo(console, kReadFromFile);
+        if (answer == Answer::Yes) {
+            fromKeyboard = !readMaterialsFile(m);
+            if (fromKeyboard) {
+                console.print(kNoFile);
+            }
+            break;
+        }
+        if (answer == Answer::No) {
+            break;
+        }
+    }
+    while (true) {
+        if (fromKeyboard) {
+            typeMaterials(m, console);
+        }
+        Answer answer = Answer::Other;
+        while (answer == Answer::Other) {
+            echoMaterials(m, console);
+            answer = askYesNo(console, kIsThisCorrect);
+        }
+        if (answer == Answer::Yes) {
+            break;
+        }
+        fromKeyboard = true;  // N: the whole table is typed again, from the count
+    }
+    writeMaterialsFile(m);
+}
+
+}  // namespace keldrim

@@ -1,0 +1,62 @@
+// Stage 3: the plate's length a (along x) and width b (along y), keyboard only.
+
+#include "input/input.h"
+#include "input/yes_no.h"
+#include "run/run_ended.h"
+
+namespace keldrim {
+
+namespace {
+
+const RecordLayout kNotANumber{
+    R"L((//'    ****ERROR!!***'//'    PLEASE INPUT A NUMERICAL VALUE FOR PLATE LENGTH/WIDTH'//))L"};
+const RecordLayout kNotPositive{
+    R"L((//'    ****ERROR!!***'//'    PLATE LENGTH AND WIDTH MUST BE GREATER THAN ZERO'//))L"};
+const RecordLayout kEcho{
+    R"L((//'   PLATE DIMENSIONS:'//'     a = ',E12.6/'     b = ',E12.6/'     ASPECT RATIO = ',E12.6//))L"};
+
+// Asks for one dimension; false when the answer was not a number. The end of
+// the input ends the run: the question could never be answered.
+bool askDimension(Console& console, std::string_view line2, std::string_view line3, float& value)
+{
+    console.printFree({" "});
+    console.printFree({line2});
+    console.printFree({line3});
+    const ReadOutcome outcome = console.readGuarded({&value});
+    if (outcome == ReadOutcome::EndOfInput) {
+        throw RunEnded("the input ended before the plate size was given");
+    }
+    return outcome == ReadOutcome::Done;
+}
+
+}  // namespace
+
+void acquirePlateSize(AnalysisState& state, Console& console)
+{
+    PlateSize& plate = state.plate;
+    while (true) {
+        if (!askDimension(console, "   ENTER PLATE LENGTH IN THE",
+                          R"(   "x" DIRECTION (DIMENSION "a"))", plate.a) ||
+            !askDimension(console, "   ENTER PLATE WIDTH IN THE",
+                          R"(   "y" DIRECTION (DIMENSION "b"))", plate.b)) {
+            console.print(kNotANumber);
+            continue;
+        }
+        if (!(plate.a > 0.0f && plate.b > 0.0f)) {
+            console.print(kNotPositive);
+            continue;
+        }
+        Answer answer = Answer::Other;
+        while (answer == Answer::Other) {
+            const float aspectRatio =
+                static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
+            console.print(kEcho, {plate.a, plate.b, aspectRatio});
+            answer = askYesNo(console, kIsThisCorrect);
+        }
+        if (answer == Answer::Yes) {
+            return;
+        }
+    }
+}
+
+}  // namespace keldrim

@@ -1,0 +1,30 @@
+// Stage 5: which stiffness matrices the report prints. Each answer's first
+// character is stored as typed; the report counts only Y and y as yes.
+
+#include "input/input.h"
+
+namespace keldrim {
+
+namespace {
+
+const RecordLayout kPrintQ{R"L((/'   PRINT OUT ALL [Q] MATRICES? (Y/N)'))L"};
+const RecordLayout kPrintQBAR{R"L((/'   PRINT OUT ALL [QBAR] MATRICES? (Y/N)'))L"};
+const RecordLayout kPrintABD{R"L((/'   PRINT OUT THE [ABD] MATRIX? (Y/N)'))L"};
+const RecordLayout kPrintabd{R"L((/'   PRINT OUT THE [abd] MATRIX? (Y/N)'))L"};
+
+}  // namespace
+
+void acquirePrintOptions(AnalysisState& state, Console& console)
+{
+    PrintOptions& options = state.printOptions;
+    console.print(kPrintQ);
+    options.printQ = console.readAnswer();
+    console.print(kPrintQBAR);
+    options.printQBAR = console.readAnswer();
+    console.print(kPrintABD);
+    options.printABD = console.readAnswer();
+    console.print(kPrintabd);
+    options.printabd = console.readAnswer();
+}
+
+}  // namespace keldrim

@@ -1,0 +1,19 @@
+// The Y/N question shared by the dialogue stages.
+#pragma once
+
+#include "run/console.h"
+#include "run/layout.h"
+
+namespace keldrim {
+
+enum class Answer { Yes, No, Other };
+
+// Prints the question, reads a one-letter answer (Y or y is yes, N or n is
+// no) and prints the Y/N error block for any other answer; the caller decides
+// where the dialogue resumes after that.
+Answer askYesNo(Console& console, const RecordLayout& question);
+
+// "IS THIS CORRECT? (Y/N)", asked after every echo.
+extern const RecordLayout kIsThisCorrect;
+
+}  // namespace keldrim

@@ -1,0 +1,129 @@
+// The report's banner, the echo of every input and the stiffness matrices the
+// user asked for, followed by the result section of the loading case.
+
+#include "report/report.h"
+#include "run/banner.h"
+
+namespace keldrim {
+
+namespace {
+
+constexpr const char* kFileName = "answer.txt";
+
+const RecordLayout kBanner{bannerLayout(
+    R"L('   THIS PROGRAM CALCULATES TRANSVERSE DEFLECTIONS, BUCKLING'/'   LOADS, OR THE TEMPERATURE AT WHICH THERMAL BUCKLING WILL'/'   OCCUR FOR A SIMPLY-SUPPORTED SPECIALLY-ORTHOTROPIC'/'   COMPOSITE LAMINATE, IN ACCORDANCE WITH THE THEORY'/'   PRESENTED IN CHAPTER 10'//)L")};
+const RecordLayout kMaterialsHeading{
+    R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12     G12'))L"};
+const RecordLayout kMaterialModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
+const RecordLayout kExpansionHeading{R"L((/' MATL  ALP11     ALP22     THICKNESS '))L"};
+// Four values for five fields: the thickness lands in the third E10.3 field.
+const RecordLayout kMaterialExpansion{R"L((I3,1X,4(E10.3),1X,F9.6))L"};
+const RecordLayout kLaminateHeading{R"L((//' LAMINATE DESCRIPTION:'//))L"};
+const RecordLayout kSymmetric{R"L(('     LAMINATE IS SYMMETRIC'))L"};
+const RecordLayout kPlies{
+    R"L(('     TOTAL NUMBER OF PLIES = ',I3/'     TOTAL PLATE THICKNESS = ',F9.6//))L"};
+const RecordLayout kPlate{
+    R"L(('     PLATE LENGTH IN x-DIRECTION = a = ',E12.6/'     PLATE LENGTH IN y-DIRECTION = b = ',E12.6//))L"};
+const RecordLayout kPlyHeading{
+    R"L(('     PLY    MATL                 FIBER'/'     NO.    NO.    THICKNESS     ANGLE'))L"};
+const RecordLayout kPly{R"L((3X,I4,3X,I4,5X,F8.6,3X,F8.2))L"};
+const RecordLayout kMatricesHeading{R"L((//'  STIFFNESS MATRICES:'/))L"};
+const RecordLayout kQHeading{R"L((/'   THE [Q] MATRIX FOR MATERIAL NUMBER ',I2,':'/))L"};
+const RecordLayout kQBARHeading{R"L((/'   THE [QBAR] MATRIX FOR PLY NUMBER ',I2,':'/))L"};
+const RecordLayout kRow3{R"L((3(3X,E13.6)))L"};
+const RecordLayout kThreeEmptyLines{"(//)"};
+const RecordLayout kABDHeading{R"L((/'   THE [ABD] MATRIX IS:'/))L"};
+const RecordLayout kabdHeading{R"L((/'   THE [abd] MATRIX IS:'/))L"};
+const RecordLayout kRow6{R"L((6(E12.5,1X)))L"};
+
+bool isYes(char answer)
+{
+    return answer == 'Y' || answer == 'y';
+}
+
+void writeMaterials(const MaterialTable& m, ReportWriter& report)
+{
+    report.block(kMaterialsHeading, {m.materialCount});
+    for (int i = 1; i <= m.materialCount; ++i) {
+        report.block(kMaterialModuli, {i, m.E11(i), m.E22(i), m.NU12(i), m.G12(i)});
+    }
+    report.block(kExpansionHeading);
+    for (int i = 1; i <= m.materialCount; ++i) {
+        report.block(kMaterialExpansion, {i, m.ALP11(i), m.ALP22(i), m.THICKNESS(i)});
+    }
+}
+
+void writeLaminate(const AnalysisState& s, ReportWriter& report)
+{
+    const PlyStack& p = s.laminate;
+    report.block(kLaminateHeading);
+    report.block(kSymmetric);
+    report.block(kPlies, {p.plyCount, p.totalThickness});
+    report.block(kPlate, {s.plate.a, s.plate.b});
+    report.block(kPlyHeading);
+    for (int k = 1; k <= p.plyCount; ++k) {
+        report.block(kPly, {k, p.plyMaterial(k), s.materials.THICKNESS(p.plyMaterial(k)),
+                            p.plyAngle(k)});
+    }
+}
+
+template <typename Matrices>
+void writeMatrixStack(const Matrices& M, int count, const RecordLayout& heading,
+                      ReportWriter& report)
+{
+    for (int k = 1; k <= count; ++k) {
+        report.block(heading, {k});
+        for (int r = 1; r <= 3; ++r) {
+            report.block(kRow3, {M(r, 1, k), M(r, 2, k), M(r, 3, k)});
+        }
+    }
+    report.block(kThreeEmptyLines);
+}
+
+void writeLaminateMatrix(const LaminateMatrix& M, const RecordLayout& heading,
+                         ReportWriter& report)
+{
+    report.block(heading);
+    for (int r = 1; r <= kLaminateOrder; ++r) {
+        report.block(kRow6, {M(r, 1), M(r, 2), M(r, 3), M(r, 4), M(r, 5), M(r, 6)});
+    }
+}
+
+void writeMatrices(const AnalysisState& s, ReportWriter& report)
+{
+    const PrintOptions& o = s.printOptions;
+    if (!(isYes(o.printQ) || isYes(o.printQBAR) || isYes(o.printABD) || isYes(o.printabd))) {
+        return;
+    }
+    report.block(kMatricesHeading);
+    if (isYes(o.printQ)) {
+        writeMatrixStack(s.stiffness.Q, s.materials.materialCount, kQHeading, report);
+    }
+    if (isYes(o.printQBAR)) {
+        writeMatrixStack(s.stiffness.QBAR, s.laminate.plyCount, kQBARHeading, report);
+    }
+    if (isYes(o.printABD)) {
+        writeLaminateMatrix(s.stiffness.ABD, kABDHeading, report);
+    }
+    if (isYes(o.printabd)) {
+        writeLaminateMatrix(s.stiffness.abd, kabdHeading, report);
+    }
+}
+
+}  // namespace
+
+void OUTPUT(const AnalysisState& state, Console& console)
+{
+    // Created before anything is shown: a report that cannot be written ends
+    // the run before the console copy begins.
+    ReplacementFile file(kFileName);
+    ReportWriter report(file, console);
+    report.fileOnly(kBanner);
+    writeMaterials(state.materials, report);
+    writeLaminate(state, report);
+    writeMatrices(state, report);
+    writeResultSection(state, report);
+    file.commit();
+}
+
+}  // namespace keldrim

@@ -1,0 +1,34 @@
+// The report: answer.txt and, block for block, the same report on the console.
+#pragma once
+
+#include "run/console.h"
+#include "run/files.h"
+#include "state/analysis_state.h"
+
+namespace keldrim {
+
+// Writes each block to the report file and to the console.
+class ReportWriter {
+public:
+    ReportWriter(ReplacementFile& file, Console& console) : file_(file), console_(console) {}
+
+    void block(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
+    {
+        const std::string lines = layout.format(values);
+        file_.write(lines);
+        console_.write(lines);
+    }
+    void fileOnly(const RecordLayout& layout) { file_.write(layout.format()); }
+
+private:
+    ReplacementFile& file_;
+    Console& console_;
+};
+
+// Writes the whole report; answer.txt is replaced whole at the end.
+void OUTPUT(const AnalysisState& state, Console& console);
+
+// The result section of the loading case, the report's last part.
+void writeResultSection(const AnalysisState& state, ReportWriter& report);
+
+}  // namespace keldrim

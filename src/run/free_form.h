@@ -1,0 +1,53 @@
+// Free-form values: written without a layout in fixed field sizes, and read
+// as a list of values separated by blanks, tabs, commas and line ends.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace keldrim {
+
+// An item of a free-form output statement: an integer (12 columns), a real
+// (15 columns, seven significant digits) or a text written as it stands.
+using FreeItem = std::variant<std::int32_t, float, std::string_view>;
+
+// The lines of one free-form statement, each ended by CR LF. A text that
+// begins a line or follows a number gets one blank in front of it; a value
+// that does not fit in what remains of the 80 columns begins a new line.
+std::string formatFreeForm(std::span<const FreeItem> items);
+inline std::string formatFreeForm(std::initializer_list<FreeItem> items)
+{
+    return formatFreeForm(std::span<const FreeItem>(items.begin(), items.size()));
+}
+
+// A variable that a free-form read fills.
+using ReadTarget = std::variant<std::int32_t*, float*>;
+
+// The values a line source delivers, one line at a time; nullopt at the end.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual std::optional<std::string> nextLine() = 0;
+};
+
+enum class ReadOutcome { Done, EndOfInput, Error };
+
+// One free-form read statement: starts on the next unread line, takes further
+// lines until every target has a value and discards the rest of the last line
+// it used. Targets filled before a failure keep their new values.
+ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets);
+
+// One-letter answer, layout (A1): the first character of the next line, a
+// blank for an empty line.
+ReadOutcome readLetter(LineSource& source, char& letter);
+
+// Token forms of the reader, exposed for their own tests.
+std::optional<std::int32_t> parseInteger(std::string_view token);
+std::optional<float> parseReal(std::string_view token);
+
+}  // namespace keldrim
