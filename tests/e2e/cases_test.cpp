@@ -1,0 +1,247 @@
+// Whole runs of the real program, one per folder under tests/e2e/cases.
+//
+// A case folder holds:
+//   stdin.txt                 the answers typed (absent: no input at all)
+//   before/                   files copied into the empty working directory first
+//   expected/status           the exit status
+//   expected/stdout.txt       the console, byte for byte
+//   expected/files/           PPROPS, LAMINATE, PLOADS, answer.txt as they must be
+//                             after the run; a data file missing here must be absent
+//   expected/stderr-contains  (optional, status 1 only) text the error line must hold
+//   about.txt                 one line on what the case checks
+//
+// After the run the working directory may hold nothing but the expected files
+// (and any file of before/ that is not one of the four, unchanged).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace keldrim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCasesDir = KELDRIM_E2E_CASES;
+constexpr const char* kProgramFiles[] = {"PPROPS", "LAMINATE", "PLOADS", "answer.txt"};
+
+bool isProgramFile(const std::string& name)
+{
+    return std::find(std::begin(kProgramFiles), std::end(kProgramFiles), name) !=
+           std::end(kProgramFiles);
+}
+
+std::vector<std::string> caseNames()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kCasesDir, ec)) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string testNameOf(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+// A line made readable: CR, LF, tab and other control bytes shown as escapes.
+std::string visible(const std::string& line)
+{
+    std::string out;
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u >= 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Lines split after each LF, the LF kept so that a missing line end shows.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string quotedLine(const std::vector<std::string>& lines, std::size_t i)
+{
+    if (i >= lines.size()) {
+        return "<end of text>";
+    }
+    std::string out(1, '"');
+    out += visible(lines[i]);
+    out += '"';
+    return out;
+}
+
+// Empty when equal; otherwise the first differing line with its number.
+std::string firstDifference(const std::string& expected, const std::string& actual)
+{
+    if (expected == actual) {
+        return {};
+    }
+    const std::vector<std::string> want = linesOf(expected);
+    const std::vector<std::string> got = linesOf(actual);
+    std::size_t i = 0;
+    while (i < want.size() && i < got.size() && want[i] == got[i]) {
+        ++i;
+    }
+    std::ostringstream s;
+    s << "first difference at line " << i + 1 << " (expected " << want.size()
+      << " lines, got " << got.size() << ")\n";
+    s << "  expected: " << quotedLine(want, i) << "\n";
+    s << "  actual:   " << quotedLine(got, i) << "\n";
+    return s.str();
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    return text;
+}
+
+class FolderCase : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FolderCase, RunMatchesExpected)
+{
+    const fs::path caseDir = kCasesDir / GetParam();
+    const fs::path expectedDir = caseDir / "expected";
+    ASSERT_TRUE(fs::is_regular_file(expectedDir / "status")) << "no expected/status";
+    ASSERT_TRUE(fs::is_regular_file(expectedDir / "stdout.txt")) << "no expected/stdout.txt";
+
+    TempDir work;
+    std::map<std::string, std::string> otherBefore;
+    if (fs::is_directory(caseDir / "before")) {
+        for (const auto& [name, content] : filesIn(caseDir / "before")) {
+            writeFile(work.path() / name, content);
+            if (!isProgramFile(name)) {
+                otherBefore[name] = content;
+            }
+        }
+    }
+    const fs::path stdinFile = caseDir / "stdin.txt";
+    const std::string input = fs::exists(stdinFile) ? readFile(stdinFile) : std::string();
+
+    const RunResult r = runProgram(programPath(), work.path(), input);
+    ASSERT_FALSE(r.timedOut) << "the run did not end";
+    ASSERT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\nstderr: " << r.err;
+
+    const int wantStatus = std::stoi(readFile(expectedDir / "status"));
+    EXPECT_EQ(r.status, wantStatus) << "stderr: " << r.err;
+
+    const std::string stdoutDiff = firstDifference(readFile(expectedDir / "stdout.txt"), r.out);
+    if (!stdoutDiff.empty()) {
+        ADD_FAILURE() << "standard output: " << stdoutDiff;
+    }
+
+    // The error line: one line for a run that ends early, nothing otherwise.
+    if (wantStatus == 0) {
+        EXPECT_EQ(r.err, "") << "a normal run writes nothing on standard error";
+    } else {
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)
+            << "expected one error line, got: " << r.err;
+        const fs::path mustContain = expectedDir / "stderr-contains";
+        if (fs::exists(mustContain)) {
+            const std::string needle = trimmed(readFile(mustContain));
+            EXPECT_NE(r.err.find(needle), std::string::npos)
+                << "standard error \"" << visible(r.err) << "\" lacks \"" << needle << "\"";
+        }
+    }
+
+    for (const char* name : kProgramFiles) {
+        const fs::path want = expectedDir / "files" / name;
+        const fs::path got = work.path() / name;
+        if (!fs::exists(want)) {
+            EXPECT_FALSE(fs::exists(got)) << name << " must not exist after the run";
+            continue;
+        }
+        ASSERT_TRUE(fs::is_regular_file(got)) << name << " missing after the run";
+        const std::string diff = firstDifference(readFile(want), readFile(got));
+        if (!diff.empty()) {
+            ADD_FAILURE() << name << ": " << diff;
+        }
+    }
+
+    std::set<std::string> leftOver;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work.path())) {
+        const std::string name = entry.path().filename().string();
+        if (isProgramFile(name) || otherBefore.count(name) != 0) {
+            continue;
+        }
+        leftOver.insert(name);
+    }
+    for (const std::string& name : leftOver) {
+        ADD_FAILURE() << "unexpected file left in the working directory: " << name;
+    }
+    for (const auto& [name, content] : otherBefore) {
+        EXPECT_EQ(readFile(work.path() / name), content) << name << " was changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderCase, ::testing::ValuesIn(caseNames()), testNameOf);
+
+TEST(FolderCases, EveryCaseFolderIsComplete)
+{
+    const std::vector<std::string> names = caseNames();
+    ASSERT_FALSE(names.empty()) << "no case folders under " << kCasesDir;
+    for (const std::string& name : names) {
+        const fs::path dir = kCasesDir / name;
+        EXPECT_TRUE(fs::is_regular_file(dir / "stdin.txt")) << name << ": no stdin.txt";
+        EXPECT_TRUE(fs::is_regular_file(dir / "about.txt")) << name << ": no about.txt";
+        EXPECT_TRUE(fs::is_regular_file(dir / "expected" / "status")) << name;
+        EXPECT_TRUE(fs::is_regular_file(dir / "expected" / "stdout.txt")) << name;
+        if (fs::is_directory(dir / "expected" / "files")) {
+            for (const fs::directory_entry& e : fs::directory_iterator(dir / "expected" / "files")) {
+                EXPECT_TRUE(isProgramFile(e.path().filename().string()))
+                    << name << ": expected/files holds " << e.path().filename();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace keldrim::testing
