@@ -1,0 +1,373 @@
+// Unit tests of the data files and the report file: reading a data file
+// (created empty when absent, LF or CR LF lines, a last line without a line
+// end) and replacing a file whole (nothing of the old content left, the old
+// file untouched until commit, no temporary file left behind, the mode of a
+// plain create, and a run that ends when the file cannot be written).
+//
+// Each test runs in a fresh temporary directory, made the current directory,
+// because the files are named relative to it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/files.h"
+#include "run/run_ended.h"
+
+namespace keldrim {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char cwd[PATH_MAX];
+        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+        oldCwd_ = cwd;
+        std::string pattern = (fs::temp_directory_path() / "keldrim-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        oldMask_ = ::umask(022);
+    }
+
+    void TearDown() override
+    {
+        ::umask(oldMask_);
+        EXPECT_EQ(::chdir(oldCwd_.c_str()), 0);
+        ::chmod(dir_.c_str(), 0700);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static void writeFile(const std::string& name, const std::string& content)
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out << content;
+    }
+
+    static std::string contentOf(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every name in the test's directory, hidden ones included.
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+            names.insert(e.path().filename().string());
+        }
+        return names;
+    }
+
+    // The message of the RunEnded that `action` throws; nullopt when it throws none.
+    static std::optional<std::string> runEndedBy(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const RunEnded& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    }
+
+    std::string dir_;
+
+private:
+    std::string oldCwd_;
+    mode_t oldMask_ = 022;
+};
+
+class DataFileTest : public FileTest {};
+class ReplacementFileTest : public FileTest {};
+
+// ================================================================ reading
+
+TEST_F(DataFileTest, AbsentFileIsCreatedEmptyAndEndsAtOnce)
+{
+    DataFileReader reader("PPROPS");
+    EXPECT_EQ(reader.nextLine(), std::nullopt);
+    ASSERT_TRUE(fs::is_regular_file("PPROPS"));
+    EXPECT_EQ(fs::file_size("PPROPS"), 0u);
+    EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+}
+
+TEST_F(DataFileTest, AbsentFileGivesEndOfInputToEveryKindOfRead)
+{
+    std::int32_t count = 5;
+    char letter = '?';
+    EXPECT_EQ(DataFileReader("LAMINATE").readGuarded({&count}), ReadOutcome::EndOfInput);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(DataFileReader("PLOADS").readLetterGuarded(letter), ReadOutcome::EndOfInput);
+    EXPECT_TRUE(runEndedBy([] {
+        std::int32_t n = 0;
+        DataFileReader("PPROPS").read({&n});
+    }));
+}
+
+TEST_F(DataFileTest, LinesEndedByLineFeedOrCarriageReturnAndLineFeed)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"LF", "1\n2\n", {"1", "2"}},
+        {"CR LF", "1\r\n2\r\n", {"1", "2"}},
+        {"mixed, last line without an end", "1\r\n2\n3", {"1", "2", "3"}},
+        {"one line without an end", "last", {"last"}},
+        {"one empty CR LF line", "\r\n", {""}},
+        {"two empty LF lines", "\n\n", {"", ""}},
+        {"empty line inside", "a\r\n\r\nb", {"a", "", "b"}},
+        {"empty file", "", {}},
+        {"CR inside a line stays", "A\rB\r\n", {"A\rB"}},
+        {"blanks kept", "  1.5  2.5  \r\n", {"  1.5  2.5  "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("PPROPS", c.content);
+        DataFileReader reader("PPROPS");
+        std::vector<std::string> lines;
+        while (std::optional<std::string> line = reader.nextLine()) {
+            lines.push_back(*line);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(reader.nextLine(), std::nullopt);
+    }
+}
+
+TEST_F(DataFileTest, RecordsOfValuesAndLetters)
+{
+    writeFile("LAMINATE", "Y\r\n    3\r\n   1.500000       2.500000    \r\n7 8\r\n9");
+    DataFileReader reader("LAMINATE");
+    char letter = '?';
+    std::int32_t count = 0;
+    float a = 0.0f;
+    float b = 0.0f;
+    std::int32_t i = 0;
+    ASSERT_EQ(reader.readLetterGuarded(letter), ReadOutcome::Done);
+    EXPECT_EQ(letter, 'Y');
+    ASSERT_EQ(reader.readGuarded({&count}), ReadOutcome::Done);
+    EXPECT_EQ(count, 3);
+    reader.read({&a, &b});
+    EXPECT_EQ(a, 1.5f);
+    EXPECT_EQ(b, 2.5f);
+    reader.read({&i});
+    EXPECT_EQ(i, 7);  // the 8 is discarded with the rest of its line
+    reader.read({&i});
+    EXPECT_EQ(i, 9);  // the last line has no line end
+    EXPECT_EQ(reader.readGuarded({&i}), ReadOutcome::EndOfInput);
+}
+
+TEST_F(DataFileTest, GuardedReadReportsAnUnreadableValue)
+{
+    writeFile("PLOADS", "1 x\r\n");
+    DataFileReader reader("PLOADS");
+    std::int32_t kind = 0;
+    std::int32_t terms = 50;
+    EXPECT_EQ(reader.readGuarded({&kind, &terms}), ReadOutcome::Error);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(terms, 50);
+}
+
+TEST_F(DataFileTest, PlainReadEndsTheRunOnAMissingOrUnreadableValue)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"one value of two", "1\r\n"},
+        {"letter for a number", "x\r\n"},
+        {"real for an integer", "2.5 3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("PLOADS", c.content);
+        EXPECT_TRUE(runEndedBy([] {
+            std::int32_t kind = 0;
+            std::int32_t terms = 0;
+            DataFileReader("PLOADS").read({&kind, &terms});
+        }));
+    }
+}
+
+TEST_F(DataFileTest, FileThatCannotBeOpenedEndsTheRunNamingIt)
+{
+    writeFile("blocker", "");  // a regular file, so "blocker/..." cannot exist
+    fs::create_directory("LAMINATE");
+    for (const char* name : {"blocker/PPROPS", "missing/PPROPS", "LAMINATE"}) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> message = runEndedBy([name] { DataFileReader{name}; });
+        ASSERT_TRUE(message.has_value());
+        EXPECT_NE(message->find(name), std::string::npos) << *message;
+    }
+    EXPECT_EQ(entries(), (std::set<std::string>{"blocker", "LAMINATE"}));
+}
+
+// ================================================================ replacing
+
+TEST_F(ReplacementFileTest, ReplacesTheWholeContent)
+{
+    writeFile("PLOADS", "AN OLD FILE THAT IS MUCH LONGER\r\nTHAN THE NEW ONE\r\nTHIRD LINE\r\n");
+    {
+        ReplacementFile file("PLOADS");
+        file.print(RecordLayout("('NEW')"));
+        file.printFree({std::int32_t{1}});
+        file.commit();
+    }
+    EXPECT_EQ(contentOf("PLOADS"), "NEW\r\n           1\r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
+}
+
+TEST_F(ReplacementFileTest, CreatesAFileThatDidNotExist)
+{
+    {
+        ReplacementFile file("answer.txt");
+        file.write("LINE 1\r\n");
+        file.write("LINE 2\r\n");
+        file.commit();
+    }
+    EXPECT_EQ(contentOf("answer.txt"), "LINE 1\r\nLINE 2\r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
+}
+
+TEST_F(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
+{
+    writeFile("PPROPS", "OLD\r\n");
+    {
+        ReplacementFile file("PPROPS");
+        file.commit();
+    }
+    ASSERT_TRUE(fs::is_regular_file("PPROPS"));
+    EXPECT_EQ(fs::file_size("PPROPS"), 0u);
+    EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+}
+
+TEST_F(ReplacementFileTest, OldFileStaysUntilCommit)
+{
+    const std::string old = "    2\r\n   1.000000       2.000000    \r\n";
+    writeFile("LAMINATE", old);
+    {
+        ReplacementFile file("LAMINATE");
+        file.write("NEW\r\n");
+        EXPECT_EQ(contentOf("LAMINATE"), old);
+        // Dropped without commit.
+    }
+    EXPECT_EQ(contentOf("LAMINATE"), old);
+    EXPECT_EQ(entries(), std::set<std::string>{"LAMINATE"});
+}
+
+TEST_F(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
+{
+    {
+        ReplacementFile file("PLOADS");
+        file.write("NEW\r\n");
+    }
+    EXPECT_TRUE(entries().empty()) << "left: " << *entries().begin();
+}
+
+TEST_F(ReplacementFileTest, SuccessiveReplacements)
+{
+    for (const char* text : {"FIRST, THE LONGEST\r\n", "SECOND\r\n", "3\r\n"}) {
+        ReplacementFile file("answer.txt");
+        file.write(text);
+        file.commit();
+        EXPECT_EQ(contentOf("answer.txt"), text);
+    }
+    EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
+}
+
+TEST_F(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
+{
+    struct Case {
+        mode_t mask;
+        mode_t mode;
+    };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {002, 0664}, {0, 0666}, {077, 0600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("umask " + std::to_string(c.mask));
+        fs::remove("PPROPS");
+        ::umask(c.mask);
+        ReplacementFile file("PPROPS");
+        file.write("1\r\n");
+        file.commit();
+        struct stat info {};
+        ASSERT_EQ(::stat("PPROPS", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+    }
+}
+
+TEST_F(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
+{
+    writeFile("blocker", "");
+    for (const char* name : {"blocker/PLOADS", "missing/PLOADS"}) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> message = runEndedBy([name] {
+            ReplacementFile file(name);
+            file.write("1\r\n");
+            file.commit();
+        });
+        ASSERT_TRUE(message.has_value());
+        EXPECT_NE(message->find(name), std::string::npos) << *message;
+    }
+    EXPECT_EQ(entries(), std::set<std::string>{"blocker"});
+}
+
+TEST_F(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
+{
+    // A directory where the report should go: it cannot be replaced by a file.
+    fs::create_directory("answer.txt");
+    const std::optional<std::string> message = runEndedBy([] {
+        ReplacementFile file("answer.txt");
+        file.write("REPORT\r\n");
+        file.commit();
+    });
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("answer.txt"), std::string::npos) << *message;
+    EXPECT_TRUE(fs::is_directory("answer.txt"));
+    EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
+}
+
+TEST_F(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    writeFile("PPROPS", "OLD\r\n");
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    const std::optional<std::string> message = runEndedBy([] {
+        ReplacementFile file("PPROPS");
+        file.write("NEW\r\n");
+        file.commit();
+    });
+    ::chmod(dir_.c_str(), 0700);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("PPROPS"), std::string::npos) << *message;
+    EXPECT_EQ(contentOf("PPROPS"), "OLD\r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+}
+
+}  // namespace
+}  // namespace keldrim
