@@ -234,8 +234,9 @@ TEST(FolderCases, EveryCaseFolderIsComplete)
         EXPECT_TRUE(fs::is_regular_file(dir / "about.txt")) << name << ": no about.txt";
         EXPECT_TRUE(fs::is_regular_file(dir / "expected" / "status")) << name;
         EXPECT_TRUE(fs::is_regular_file(dir / "expected" / "stdout.txt")) << name;
-        if (fs::is_directory(dir / "expected" / "files")) {
-            for (const fs::directory_entry& e : fs::directory_iterator(dir / "expected" / "files")) {
+        const fs::path files = dir / "expected" / "files";
+        if (fs::is_directory(files)) {
+            for (const fs::directory_entry& e : fs::directory_iterator(files)) {
                 EXPECT_TRUE(isProgramFile(e.path().filename().string()))
                     << name << ": expected/files holds " << e.path().filename();
             }
