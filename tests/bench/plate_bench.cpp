@@ -1,0 +1,97 @@
+// Timings of the plate solutions at their largest sizes: the Navier studies
+// at 50 steps (42,925 terms each) and the 2,500-mode buckling searches.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "plate/plate.h"
+#include "state/analysis_state.h"
+
+namespace keldrim {
+namespace {
+
+// A specially orthotropic laminate (graphite/epoxy-like figures) on a
+// rectangular plate with a small in-plane load.
+LaminateMatrix benchLaminate()
+{
+    LaminateMatrix ABD;
+    ABD(1, 1) = 3.71e5f;
+    ABD(1, 2) = ABD(2, 1) = 1.13e4f;
+    ABD(2, 2) = 2.29e5f;
+    ABD(3, 3) = 1.7e4f;
+    ABD(4, 4) = 173.3f;
+    ABD(4, 5) = ABD(5, 4) = 7.9f;
+    ABD(5, 5) = 41.7f;
+    ABD(6, 6) = 11.3f;
+    return ABD;
+}
+
+LoadSlots benchLoads()
+{
+    LoadSlots loads;
+    loads(1) = -12.0f;
+    loads(2) = 4.0f;
+    loads(6) = 2.5f;
+    return loads;
+}
+
+using SeriesRoutine = void (*)(std::int32_t, float, float, const LaminateMatrix&, const LoadSlots&,
+                               SeriesTable&);
+
+void runSeries(benchmark::State& state, SeriesRoutine routine)
+{
+    const LaminateMatrix ABD = benchLaminate();
+    const LoadSlots loads = benchLoads();
+    SeriesTable table;
+    for (auto _ : state) {
+        routine(50, 23.0f, 14.0f, ABD, loads, table);
+        benchmark::DoNotOptimize(table);
+        benchmark::ClobberMemory();
+    }
+    state.counters["terms/s"] = benchmark::Counter(42925.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_UNIF(benchmark::State& state) { runSeries(state, UNIF); }
+void BM_INTERN(benchmark::State& state) { runSeries(state, INTERN); }
+void BM_POINT(benchmark::State& state) { runSeries(state, POINT); }
+
+void runBuckling(benchmark::State& state, std::int32_t option, float constantOrRatio)
+{
+    const LaminateMatrix ABD = benchLaminate();
+    LoadSlots loads = benchLoads();
+    loads(2) = constantOrRatio;
+    float load1 = 0.0f, load2 = 0.0f;
+    std::int32_t m1 = 0, n1 = 0, m2 = 0, n2 = 0;
+    for (auto _ : state) {
+        BUCK1(23.0f, 14.0f, ABD, loads, option, load1, m1, n1, load2, m2, n2);
+        benchmark::DoNotOptimize(load1);
+        benchmark::DoNotOptimize(load2);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_BUCK1_Option1(benchmark::State& state) { runBuckling(state, 1, 4.0f); }
+void BM_BUCK1_Option3(benchmark::State& state) { runBuckling(state, 3, -0.5f); }
+
+void BM_THERM(benchmark::State& state)
+{
+    const LaminateMatrix ABD = benchLaminate();
+    float temperature = 0.0f;
+    std::int32_t m = 0, n = 0;
+    for (auto _ : state) {
+        THERM(23.0f, 14.0f, ABD, 1.3e-5f, 2.1e-5f, 70.0f, temperature, m, n);
+        benchmark::DoNotOptimize(temperature);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_UNIF)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_INTERN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_POINT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BUCK1_Option1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BUCK1_Option3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_THERM)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace keldrim
