@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,10 +216,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlateSinusoidal, ::testing::ValuesIn(sinusoidalC
 
 TEST(PlateSinusoidalCases, S1AtAssemblyTemperatureEqualsS4WithoutLoads)
 {
-    const SinusoidalCase s1{"", 1, 20.0f, 13.0f, 0.0f, 0.0f, 2.5f, 270.0f, 70.0f, 70.0f, 1.3e-5f, 2.1e-5f};
+    // Each case ignores what the other reads: S1 the applied resultants, S4
+    // the temperatures.
+    const SinusoidalCase s1{"", 1, 20.0f, 13.0f, 5.0f, -3.0f, 2.5f, 270.0f, 70.0f, 70.0f, 1.3e-5f, 2.1e-5f};
     SinusoidalCase s4 = s1;
     s4.kind = 2;
-    s4.tStressFree = s4.tAssembly = s4.tService = 0.0f;
+    s4.Nxx = s4.Nyy = 0.0f;
+    s4.tService = 95.0f;
     AnalysisState first = sinusoidalState(s1, kOrtho);
     AnalysisState second = sinusoidalState(s4, kOrtho);
     sinusoidalDeflectionS1(first);
@@ -228,10 +230,11 @@ TEST(PlateSinusoidalCases, S1AtAssemblyTemperatureEqualsS4WithoutLoads)
     EXPECT_EQ(first.results.centerDeflection(1), second.results.centerDeflection(1));
 }
 
-TEST(PlateSinusoidalCases, S4AtHalfWaveBucklingLoadIsUnbounded)
+TEST(PlateSinusoidalCases, S4DeflectionChangesSignBeyondHalfWaveBucklingLoad)
 {
-    // Nxx = -pi^2 D / b^2 (1 + ...) is not representable exactly; a load a
-    // little beyond it must flip the sign of the deflection.
+    // The half-wave of a square isotropic plate buckles at Nxx = -4 pi^2 D / a^2:
+    // below it compression only softens the plate, beyond it the deflection
+    // turns against the load.
     const Laminate iso = isotropic(1.0e7, 0.3, 0.1);
     const double D = flexuralRigidity(1.0e7, 0.3, 0.1);
     const double critical = -4.0 * kPiD * kPiD * D / 100.0;  // square plate, a = b = 10
