@@ -1,0 +1,357 @@
+// Unit tests of the console: what is printed, the guarded and plain reads,
+// the one-letter answer, the pause, and that every question is out on the
+// screen before the program waits for its answer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/console.h"
+#include "run/run_ended.h"
+
+namespace keldrim {
+namespace {
+
+// Output that reaches `delivered` only when it is flushed (or when its large
+// buffer fills, which the tests never do), like a terminal behind a buffer.
+class HeldOutput : public std::streambuf {
+public:
+    HeldOutput() { setp(buffer_, buffer_ + sizeof buffer_); }
+
+    const std::string& delivered() const { return delivered_; }
+
+protected:
+    int sync() override
+    {
+        delivered_.append(pbase(), pptr());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+
+    int_type overflow(int_type c) override
+    {
+        sync();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    char buffer_[1 << 16];
+    std::string delivered_;
+};
+
+// Keyboard input handed out one line at a time; each time the program asks
+// for more, notes what the screen showed at that moment.
+class WatchedInput : public std::streambuf {
+public:
+    WatchedInput(std::vector<std::string> lines, const HeldOutput& screen)
+        : lines_(std::move(lines)), screen_(screen)
+    {
+    }
+
+    // What the screen showed each time the program waited for input.
+    const std::vector<std::string>& shownAtEachWait() const { return shown_; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() != nullptr && gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        shown_.push_back(screen_.delivered());
+        if (next_ == lines_.size()) {
+            return traits_type::eof();
+        }
+        current_ = lines_[next_++];
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string current_;
+    const HeldOutput& screen_;
+    std::vector<std::string> shown_;
+};
+
+std::optional<std::string> runEndedBy(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const RunEnded& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+TEST(ConsoleTest, PrintsLayoutsAndFreeFormLines)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out);
+    console.print(RecordLayout("(/'   MATERIAL',I3)"), {std::int32_t{2}});
+    console.printFree({std::string_view("  ")});
+    console.printFree({std::int32_t{2}, 1.0f});
+    console.write("AS IT STANDS\r\n");
+    EXPECT_EQ(out.str(),
+              "\r\n   MATERIAL  2\r\n"
+              "   \r\n"
+              "           2   1.000000    \r\n"
+              "AS IT STANDS\r\n");
+}
+
+TEST(ConsoleTest, EverythingPrintedIsOnTheScreenBeforeEachRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Console&)> read;
+    };
+    const Case cases[] = {
+        {"plain read",
+         [](Console& c) {
+             std::int32_t n = 0;
+             c.read({&n});
+         }},
+        {"guarded read",
+         [](Console& c) {
+             float x = 0.0f;
+             (void)c.readGuarded({&x});
+         }},
+        {"one-letter answer", [](Console& c) { (void)c.readAnswer(); }},
+    };
+    {
+        // The stand-in screen shows only what was flushed.
+        HeldOutput screen;
+        std::ostream out(&screen);
+        out << "held";
+        ASSERT_EQ(screen.delivered(), "");
+        out.flush();
+        ASSERT_EQ(screen.delivered(), "held");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldOutput screen;
+        WatchedInput keyboard({"1\n"}, screen);
+        std::istream in(&keyboard);
+        std::ostream out(&screen);
+        Console console(in, out);
+        console.print(RecordLayout("(//'   HOW MANY MATERIALS?')"));
+        console.printFree({std::string_view("(1 TO 5)")});
+        c.read(console);
+        ASSERT_FALSE(keyboard.shownAtEachWait().empty());
+        EXPECT_EQ(keyboard.shownAtEachWait().front(),
+                  "\r\n\r\n   HOW MANY MATERIALS?\r\n (1 TO 5)\r\n");
+    }
+}
+
+TEST(ConsoleTest, PausePromptIsOnTheScreenBeforeTheWait)
+{
+    HeldOutput screen;
+    WatchedInput keyboard({"\n"}, screen);
+    std::istream in(&keyboard);
+    std::ostream out(&screen);
+    Console console(in, out);
+    console.print(RecordLayout("('   END OF RUN')"));
+    console.pause();
+    ASSERT_FALSE(keyboard.shownAtEachWait().empty());
+    const std::string shown = keyboard.shownAtEachWait().front();
+    const std::string before = "   END OF RUN\r\n";
+    ASSERT_EQ(shown.substr(0, before.size()), before);
+    const std::string prompt = shown.substr(before.size());
+    // One line, ended by CR LF.
+    ASSERT_GE(prompt.size(), 3u);
+    EXPECT_EQ(prompt.find("\r\n"), prompt.size() - 2);
+    EXPECT_EQ(prompt.find('\n'), prompt.size() - 1);
+}
+
+TEST(ConsoleTest, AQuestionAndItsAnswerOneAfterTheOther)
+{
+    HeldOutput screen;
+    WatchedInput keyboard({"2\r\n", "Y\r\n"}, screen);
+    std::istream in(&keyboard);
+    std::ostream out(&screen);
+    Console console(in, out);
+    std::int32_t count = 0;
+    console.print(RecordLayout("('   NUMBER OF MATERIALS?')"));
+    console.read({&count});
+    console.print(RecordLayout("('   IS THIS CORRECT? (Y/N)')"));
+    const char answer = console.readAnswer();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(answer, 'Y');
+    ASSERT_GE(keyboard.shownAtEachWait().size(), 2u);
+    EXPECT_EQ(keyboard.shownAtEachWait()[0], "   NUMBER OF MATERIALS?\r\n");
+    EXPECT_EQ(keyboard.shownAtEachWait()[1],
+              "   NUMBER OF MATERIALS?\r\n   IS THIS CORRECT? (Y/N)\r\n");
+}
+
+TEST(ConsoleTest, PlainReadEndsTheRunAtTheEndOfInputOrOnAnUnreadableValue)
+{
+    struct Case {
+        const char* name;
+        const char* input;
+    };
+    const Case cases[] = {
+        {"no input", ""},
+        {"blank lines, then the end", "\n  \r\n"},
+        {"one value of two", "1\n"},
+        {"letters", "abc\n"},
+        {"a real for an integer", "2.5 3\n"},
+        {"an empty value", "1,,2\n"},
+        {"a slash", "1 /\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        Console console(in, out);
+        std::int32_t a = 0;
+        std::int32_t b = 0;
+        EXPECT_TRUE(runEndedBy([&] { console.read({&a, &b}); }));
+    }
+}
+
+TEST(ConsoleTest, PlainReadTakesGoodValues)
+{
+    struct Case {
+        const char* name;
+        const char* input;
+        std::int32_t a;
+        float b;
+    };
+    const Case cases[] = {
+        {"LF", "3 2.5\n", 3, 2.5f},
+        {"CR LF", "3,2.5\r\n", 3, 2.5f},
+        {"CR LF after the last value", "3\r\n2.5\r\n", 3, 2.5f},
+        {"no line end at all", "3 2.5", 3, 2.5f},
+        {"blank lines first", "\r\n\n  \r\n-3\t-2.5E1\r\n", -3, -25.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        Console console(in, out);
+        std::int32_t a = 0;
+        float b = 0.0f;
+        ASSERT_FALSE(runEndedBy([&] { console.read({&a, &b}); }));
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+    }
+}
+
+TEST(ConsoleTest, GuardedReadReportsItsOutcome)
+{
+    struct Case {
+        const char* name;
+        const char* input;
+        ReadOutcome outcome;
+        float a;
+        float b;
+    };
+    using enum ReadOutcome;
+    const Case cases[] = {
+        {"done", "1.5,2\r\n", Done, 1.5f, 2.0f},
+        {"done over two lines", "1.5\r\n2\r\n", Done, 1.5f, 2.0f},
+        {"end of input", "", EndOfInput, -1.0f, -2.0f},
+        {"end of input after one value", "1.5\r\n", EndOfInput, 1.5f, -2.0f},
+        {"error", "x\r\n", Error, -1.0f, -2.0f},
+        {"error after one value", "1.5 x\r\n", Error, 1.5f, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        Console console(in, out);
+        float a = -1.0f;
+        float b = -2.0f;
+        EXPECT_EQ(console.readGuarded({&a, &b}), c.outcome);
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+    }
+}
+
+TEST(ConsoleTest, ReadsAfterAGuardedFailureGoOnWithTheNextLine)
+{
+    std::istringstream in("x\r\n4\r\n");
+    std::ostringstream out;
+    Console console(in, out);
+    std::int32_t n = 0;
+    EXPECT_EQ(console.readGuarded({&n}), ReadOutcome::Error);
+    EXPECT_EQ(console.readGuarded({&n}), ReadOutcome::Done);
+    EXPECT_EQ(n, 4);
+}
+
+TEST(ConsoleTest, OneLetterAnswer)
+{
+    struct Case {
+        const char* input;
+        char letter;
+    };
+    const Case cases[] = {
+        {"yes\n", 'y'}, {"Y\r\n", 'Y'}, {"n\n", 'n'}, {"\n", ' '},
+        {"\r\n", ' '},  {"N", 'N'},     {" y\n", ' '},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        Console console(in, out);
+        char letter = '?';
+        ASSERT_FALSE(runEndedBy([&] { letter = console.readAnswer(); }));
+        EXPECT_EQ(letter, c.letter);
+    }
+}
+
+TEST(ConsoleTest, OneLetterAnswerEndsTheRunAtTheEndOfInput)
+{
+    std::istringstream in("");
+    std::ostringstream out;
+    Console console(in, out);
+    EXPECT_TRUE(runEndedBy([&] { (void)console.readAnswer(); }));
+}
+
+TEST(ConsoleTest, AnswerLineIsUsedUpWhole)
+{
+    std::istringstream in("yes 12\r\n5\r\n");
+    std::ostringstream out;
+    Console console(in, out);
+    std::int32_t n = 0;
+    EXPECT_EQ(console.readAnswer(), 'y');
+    console.read({&n});
+    EXPECT_EQ(n, 5);
+}
+
+TEST(ConsoleTest, PauseEndsNormallyAtTheEndOfInput)
+{
+    std::istringstream in("");
+    std::ostringstream out;
+    Console console(in, out);
+    EXPECT_NO_THROW(console.pause());
+    const std::string shown = out.str();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.find("\r\n"), shown.size() - 2) << "not exactly one line";
+    EXPECT_EQ(shown.find('\n'), shown.size() - 1);
+}
+
+TEST(ConsoleTest, PauseTakesExactlyOneLineAndIgnoresIt)
+{
+    std::istringstream in("12 and more\r\n5\r\n");
+    std::ostringstream out;
+    Console console(in, out);
+    console.pause();
+    std::int32_t n = 0;
+    console.read({&n});
+    EXPECT_EQ(n, 5);
+}
+
+}  // namespace
+}  // namespace keldrim
