@@ -1,8 +1,5 @@
 #include "data_files.h"
 
-#include <unistd.h>
-
-#include <cmath>
 #include <stdexcept>
 #include <vector>
 

@@ -334,8 +334,16 @@ private:
                 } else if (file == kLaminateFile) {
                     if (!materialCount) {
                         keldrim::MaterialTable m;
-                        if (!fs::exists(kMaterialsFile) || !keldrim::readMaterialsFile(m)) {
-                            fail("LAMINATE was written but PPROPS cannot be read back");
+                        const bool readable = fs::exists(kMaterialsFile) && [&] {
+                            try {
+                                return keldrim::readMaterialsFile(m);
+                            } catch (const keldrim::RunEnded&) {
+                                return false;
+                            }
+                        }();
+                        if (!readable) {
+                            fail("LAMINATE not read back: it needs the material count of "
+                                 "PPROPS, which cannot be read back");
                             continue;
                         }
                         materialCount = m.materialCount;
@@ -460,8 +468,7 @@ RunOutcome runOne(const Options& options, std::uint64_t index, Scratch& scratch,
         std::cout << out.str() << std::flush;
     }
     if (options.keep && (!outcome.failures.empty() || options.index)) {
-        FileSet afterFiles = after;
-        keepRun(*options.keep, index, input, before, afterFiles, result);
+        keepRun(*options.keep, index, input, before, after, result);
     }
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace keldrim::fuzz {
 
@@ -100,7 +101,17 @@ std::string edgeIntegerText(Rng& rng)
 
 std::string edgeRealText(Rng& rng)
 {
-    switch (rng.below(4)) {
+    switch (rng.below(5)) {
+    case 4: {
+        // Any finite single-precision value, with the nine digits that tell
+        // every one apart (so half of them are negative, many need all nine).
+        float value = 0;
+        do {
+            const auto bits = static_cast<std::uint32_t>(rng.bits());
+            std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        return printed("%.9g", static_cast<double>(value));
+    }
     case 0:
         return rng.pick({"1e38", "-1e38", "3.4028235e38", "-3.4028235E+38", "3.40282347e+38",
                          "1e-45", "-1e-45", "1.4e-45", "1.401298e-45", "1e-46", "-1e-46",
