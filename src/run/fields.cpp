@@ -155,6 +155,16 @@ std::string freeFormReal(float value)
             break;
         }
     }
+    if (static_cast<int>(text.size()) >= kWidth) {
+        // A negative value that needs all nine digits would fill the field and
+        // run into the value before it, so that the line could not be read
+        // back. Without its decimal point the mantissa is one column shorter:
+        // -1.06967526E-07 is written -106967526E-15, the same number.
+        const Mantissa m = mantissaOf(value, 9);
+        char shorter[32];
+        std::snprintf(shorter, sizeof shorter, "-%sE%+03d", m.digits.c_str(), m.exponent - 9);
+        text = shorter;
+    }
     return rightJustify(text, kWidth);
 }
 

@@ -120,6 +120,7 @@ void expectExponentForm(float x, const std::string& field)
     SCOPED_TRACE(hexBits(x) + " written as \"" + field + "\"");
     ASSERT_EQ(field.size(), 15u);
     EXPECT_NE(field.back(), ' ') << "not right-justified";
+    EXPECT_EQ(field.front(), ' ') << "fills the field: it would run into the value before it";
     const std::size_t first = field.find_first_not_of(' ');
     ASSERT_NE(first, std::string::npos);
     const std::string text = field.substr(first);
@@ -189,6 +190,39 @@ TEST(FreeFormOutputTest, RealsOutsideTheFixedRangeReadBackExactly)
     }
     // Through a statement as well: the same field and CR LF.
     EXPECT_EQ(formatFreeForm({-0.0f}), freeFormReal(-0.0f) + "\r\n");
+}
+
+// A record written by the program must read back value for value, also when
+// a value needs all nine significant digits and a minus sign.
+TEST(FreeFormOutputTest, RecordsOfNineDigitNegativesReadBack)
+{
+    const float values[] = {5.0e9f, -1.06967525e-07f, -1.25608365e+14f, -0.000113067465f,
+                            -1.0e-40f, -3.40282347e+38f, -1.17549449e-38f};
+    const std::string lines =
+        formatFreeForm({values[0], values[1], values[2], values[3], values[4], values[5],
+                        values[6]});
+    struct Lines : LineSource {
+        std::vector<std::string> lines;
+        std::size_t next = 0;
+        std::optional<std::string> nextLine() override
+        {
+            if (next == lines.size()) {
+                return std::nullopt;
+            }
+            return lines[next++];
+        }
+    } source;
+    std::size_t start = 0;
+    for (std::size_t end; (end = lines.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        source.lines.push_back(lines.substr(start, end - start));
+    }
+    float back[7] = {};
+    const ReadTarget targets[] = {&back[0], &back[1], &back[2], &back[3],
+                                  &back[4], &back[5], &back[6]};
+    ASSERT_EQ(readFreeForm(source, targets), ReadOutcome::Done) << visible(lines);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(bits(back[i]), bits(values[i])) << hexBits(values[i]) << " in " << visible(lines);
+    }
 }
 
 TEST(FreeFormOutputTest, PowersOfTenChooseTheirForm)
