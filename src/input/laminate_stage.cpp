@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "input/input.h"
-#include "input/yes_no.h"
+#include "input/stored_stage.h"
 #include "run/files.h"
 
 namespace keldrim {
@@ -153,36 +153,22 @@ void acquireLaminate(AnalysisState& state, Console& console)
 {
     PlyStack& p = state.laminate;
     const MaterialTable& m = state.materials;
-    bool fromKeyboard = true;
-    while (true) {
-        const Answer answer = askYesNo(console, kReadFromFile);
-        if (answer == Answer::Yes) {
-            fromKeyboard = !readLaminateFile(p, m.materialCount);
-            if (fromKeyboard) {
-                console.print(kNoFile);
+    // The total thickness is summed once the stack is acquired, from the file
+    // or the keyboard; showing the stack again does not sum it again.
+    acquireStored(
+        console, kReadFromFile, kNoFile,
+        [&] {
+            if (!readLaminateFile(p, m.materialCount)) {
+                return false;
             }
-            break;
-        }
-        if (answer == Answer::No) {
-            break;
-        }
-    }
-    while (true) {
-        if (fromKeyboard) {
+            sumThickness(p, m);
+            return true;
+        },
+        [&] {
             typeLaminate(p, m, console);
-        }
-        sumThickness(p, m);
-        Answer answer = Answer::Other;
-        while (answer == Answer::Other) {
-            echoLaminate(p, m, console);
-            answer = askYesNo(console, kIsThisCorrect);
-        }
-        if (answer == Answer::Yes) {
-            break;
-        }
-        fromKeyboard = true;
-    }
-    writeLaminateFile(p);
+            sumThickness(p, m);
+        },
+        [&] { echoLaminate(p, m, console); }, [&] { writeLaminateFile(p); });
 }
 
 }  // namespace keldrim

@@ -5,7 +5,7 @@
 // series size; each record begins on a new line.
 
 #include "input/input.h"
-#include "input/yes_no.h"
+#include "input/stored_stage.h"
 #include "run/files.h"
 #include "run/run_ended.h"
 
@@ -318,35 +318,10 @@ void writeLoadsFile(const LoadCase& load)
 void acquireLoadCase(AnalysisState& state, Console& console)
 {
     LoadCase& load = state.loadCase;
-    bool fromKeyboard = true;
-    while (true) {
-        const Answer answer = askYesNo(console, kReadFromFile);
-        if (answer == Answer::Yes) {
-            fromKeyboard = !readLoadsFile(load);
-            if (fromKeyboard) {
-                console.print(kNoFile);
-            }
-            break;
-        }
-        if (answer == Answer::No) {
-            break;
-        }
-    }
-    while (true) {
-        if (fromKeyboard) {
-            typeLoading(load, console);
-        }
-        Answer answer = Answer::Other;
-        while (answer == Answer::Other) {
-            echoLoading(load, state.plate, console);
-            answer = askYesNo(console, kIsThisCorrect);
-        }
-        if (answer == Answer::Yes) {
-            break;
-        }
-        fromKeyboard = true;
-    }
-    writeLoadsFile(load);
+    acquireStored(
+        console, kReadFromFile, kNoFile, [&] { return readLoadsFile(load); },
+        [&] { typeLoading(load, console); }, [&] { echoLoading(load, state.plate, console); },
+        [&] { writeLoadsFile(load); });
 }
 
 }  // namespace keldrim

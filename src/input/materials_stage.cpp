@@ -5,7 +5,7 @@
 // record beginning on a new line.
 
 #include "input/input.h"
-#include "input/yes_no.h"
+#include "input/stored_stage.h"
 #include "run/files.h"
 
 namespace keldrim {
@@ -103,35 +103,10 @@ void writeMaterialsFile(const MaterialTable& m)
 void acquireMaterials(AnalysisState& state, Console& console)
 {
     MaterialTable& m = state.materials;
-    bool fromKeyboard = true;
-    while (true) {
-        const Answer answer = askYesNo(console, kReadFromFile);
-        if (answer == Answer::Yes) {
-            fromKeyboard = !readMaterialsFile(m);
-            if (fromKeyboard) {
-                console.print(kNoFile);
-            }
-            break;
-        }
-        if (answer == Answer::No) {
-            break;
-        }
-    }
-    while (true) {
-        if (fromKeyboard) {
-            typeMaterials(m, console);
-        }
-        Answer answer = Answer::Other;
-        while (answer == Answer::Other) {
-            echoMaterials(m, console);
-            answer = askYesNo(console, kIsThisCorrect);
-        }
-        if (answer == Answer::Yes) {
-            break;
-        }
-        fromKeyboard = true;  // N: the whole table is typed again, from the count
-    }
-    writeMaterialsFile(m);
+    acquireStored(
+        console, kReadFromFile, kNoFile, [&] { return readMaterialsFile(m); },
+        [&] { typeMaterials(m, console); }, [&] { echoMaterials(m, console); },
+        [&] { writeMaterialsFile(m); });
 }
 
 }  // namespace keldrim

@@ -1,0 +1,51 @@
+// The frame shared by the stages whose data a file keeps between runs
+// (materials, stacking sequence, loading): offer to read the file, fall back
+// to the keyboard when it holds nothing usable, show what was acquired and
+// ask for confirmation until the answer is yes, then save the file.
+#pragma once
+
+#include "input/yes_no.h"
+#include "run/console.h"
+
+namespace keldrim {
+
+// readFile() returns false when the file holds no usable data; typeIn() asks
+// everything at the keyboard; echo() shows what was acquired; writeFile()
+// saves it. A no at the confirmation goes back to the keyboard, whatever the
+// source was; the file is offered once.
+template <typename ReadFile, typename TypeIn, typename Echo, typename WriteFile>
+void acquireStored(Console& console, const RecordLayout& readQuestion, const RecordLayout& noFile,
+                   ReadFile readFile, TypeIn typeIn, Echo echo, WriteFile writeFile)
+{
+    bool fromKeyboard = true;
+    while (true) {
+        const Answer answer = askYesNo(console, readQuestion);
+        if (answer == Answer::Yes) {
+            fromKeyboard = !readFile();
+            if (fromKeyboard) {
+                console.print(noFile);
+            }
+            break;
+        }
+        if (answer == Answer::No) {
+            break;
+        }
+    }
+    while (true) {
+        if (fromKeyboard) {
+            typeIn();
+        }
+        Answer answer = Answer::Other;
+        while (answer == Answer::Other) {
+            echo();
+            answer = askYesNo(console, kIsThisCorrect);
+        }
+        if (answer == Answer::Yes) {
+            break;
+        }
+        fromKeyboard = true;
+    }
+    writeFile();
+}
+
+}  // namespace keldrim
