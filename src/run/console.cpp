@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "run/run_ended.h"
 
@@ -27,15 +28,11 @@ void endRunOn(ReadOutcome outcome)
 std::optional<std::string> Console::Keyboard::nextLine()
 {
     std::string line;
-    if (!std::getline(in_, line)) {
-        if (line.empty()) {
-            return std::nullopt;
-        }
+    // A last line without a line end is still a line.
+    if (!std::getline(in_, line) && line.empty()) {
+        return std::nullopt;
     }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
+    return withoutCarriageReturn(std::move(line));
 }
 
 Console::Console(std::istream& in, std::ostream& out) : keyboard_(in), out_(out) {}

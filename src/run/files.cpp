@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "run/run_ended.h"
 
@@ -58,10 +59,7 @@ std::optional<std::string> DataFileReader::nextLine()
         line = content_.substr(pos_, end - pos_);
         pos_ = end + 1;
     }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
+    return withoutCarriageReturn(std::move(line));
 }
 
 ReadOutcome DataFileReader::readGuarded(std::initializer_list<ReadTarget> targets)

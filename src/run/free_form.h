@@ -35,6 +35,15 @@ public:
     virtual std::optional<std::string> nextLine() = 0;
 };
 
+// A line as read, less the carriage return of a CR LF line end.
+inline std::string withoutCarriageReturn(std::string line)
+{
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
 enum class ReadOutcome { Done, EndOfInput, Error };
 
 // One free-form read statement: starts on the next unread line, takes further

@@ -142,18 +142,6 @@ std::size_t RecordLayout::parseList(std::string_view s, std::size_t pos, std::ve
     }
 }
 
-int RecordLayout::dataCodeCount() const
-{
-    int n = 0;
-    for (const Code& code : codes_) {
-        if (code.kind != Code::Kind::Text && code.kind != Code::Kind::Blanks &&
-            code.kind != Code::Kind::NewLine) {
-            ++n;
-        }
-    }
-    return n;
-}
-
 namespace {
 
 float asReal(const FieldValue& v)

@@ -41,7 +41,6 @@ public:
         return format(std::span<const FieldValue>(values.begin(), values.size()));
     }
 
-    int dataCodeCount() const;
 
 private:
     struct Code {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "state/arrays.h"
 
@@ -45,9 +44,6 @@ enum LoadCaseKind : std::int32_t {
     PatchLoad = 7,
     PointLoad = 8,
 };
-
-// The name of a case code, or an empty view for a value that is no code.
-std::string_view loadCaseKindName(std::int32_t kind);
 
 struct MaterialTable {
     std::int32_t materialCount = 0;

@@ -17,7 +17,6 @@ class Array1 {
 public:
     constexpr T& operator()(int i) { return data_[index(i)]; }
     constexpr const T& operator()(int i) const { return data_[index(i)]; }
-    static constexpr int extent() { return N; }
 
 private:
     static constexpr std::size_t index(int i)
