@@ -46,13 +46,11 @@ void acquirePlateSize(AnalysisState& state, Console& console)
             console.print(kNotPositive);
             continue;
         }
-        Answer answer = Answer::Other;
-        while (answer == Answer::Other) {
+        const Answer answer = confirmByEcho(console, [&] {
             const float aspectRatio =
                 static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
             console.print(kEcho, {plate.a, plate.b, aspectRatio});
-            answer = askYesNo(console, kIsThisCorrect);
-        }
+        });
         if (answer == Answer::Yes) {
             return;
         }

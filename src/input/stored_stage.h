@@ -35,12 +35,7 @@ void acquireStored(Console& console, const RecordLayout& readQuestion, const Rec
         if (fromKeyboard) {
             typeIn();
         }
-        Answer answer = Answer::Other;
-        while (answer == Answer::Other) {
-            echo();
-            answer = askYesNo(console, kIsThisCorrect);
-        }
-        if (answer == Answer::Yes) {
+        if (confirmByEcho(console, echo) == Answer::Yes) {
             break;
         }
         fromKeyboard = true;

@@ -16,4 +16,17 @@ Answer askYesNo(Console& console, const RecordLayout& question);
 // "IS THIS CORRECT? (Y/N)", asked after every echo.
 extern const RecordLayout kIsThisCorrect;
 
+// Shows what was acquired and asks whether it is correct, again and again
+// until the answer is yes or no.
+template <typename Echo>
+Answer confirmByEcho(Console& console, Echo echo)
+{
+    Answer answer = Answer::Other;
+    while (answer == Answer::Other) {
+        echo();
+        answer = askYesNo(console, kIsThisCorrect);
+    }
+    return answer;
+}
+
 }  // namespace keldrim
