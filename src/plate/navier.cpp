@@ -88,9 +88,6 @@ void UNIF(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
           const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
     const int steps = seriesSteps(maxTerms);
-    if (steps < 1) {
-        return;
-    }
     const double pi = double(kPi);
     const double L = double(loadValues(6));
     const OddTable halfSine = oddSines(steps, 2.0);
@@ -111,9 +108,6 @@ void INTERN(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
             const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
     const int steps = seriesSteps(maxTerms);
-    if (steps < 1) {
-        return;
-    }
     const double pi = double(kPi);
     const double L = double(loadValues(6));
     const double A = double(a);
@@ -140,9 +134,6 @@ void POINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
            const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
     const int steps = seriesSteps(maxTerms);
-    if (steps < 1) {
-        return;
-    }
     const double L = double(loadValues(6));
     const double A = double(a);
     const double B = double(b);
