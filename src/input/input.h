@@ -4,7 +4,7 @@
 // PLOADS.
 #pragma once
 
-#include "run/console.h"
+#include "text/console.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

@@ -8,7 +8,7 @@
 
 #include "input/input.h"
 #include "input/stored_stage.h"
-#include "run/files.h"
+#include "text/files.h"
 
 namespace keldrim {
 

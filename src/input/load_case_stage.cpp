@@ -6,8 +6,8 @@
 
 #include "input/input.h"
 #include "input/stored_stage.h"
-#include "run/files.h"
-#include "run/run_ended.h"
+#include "text/files.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 

@@ -2,7 +2,7 @@
 
 #include "input/input.h"
 #include "input/yes_no.h"
-#include "run/run_ended.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 

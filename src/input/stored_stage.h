@@ -5,7 +5,7 @@
 #pragma once
 
 #include "input/yes_no.h"
-#include "run/console.h"
+#include "text/console.h"
 
 namespace keldrim {
 

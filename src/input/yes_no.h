@@ -1,8 +1,8 @@
 // The Y/N question shared by the dialogue stages.
 #pragma once
 
-#include "run/console.h"
-#include "run/layout.h"
+#include "text/console.h"
+#include "text/layout.h"
 
 namespace keldrim {
 

@@ -14,6 +14,10 @@
 
 namespace keldrim {
 
+// The laminate stage: [Q], [QBAR], ply expansion, [ABD], [abd] and the
+// laminate's expansion coefficients, in that order, on the state's members.
+void buildLaminate(AnalysisState& state);
+
 // Reduced stiffness [Q] of materials 1..materialCount in their own axes.
 void QUEW(const MaterialReals& E11, const MaterialReals& E22, const MaterialReals& NU12,
           const MaterialReals& G12, MaterialMatrices& Q, std::int32_t materialCount);

@@ -14,6 +14,10 @@
 
 namespace keldrim {
 
+// The one plate solution that the loading case chooses; it writes only its
+// members of the results.
+void solveLoadCase(AnalysisState& state);
+
 // Centre deflection under q0 sin(pi x / a) sin(pi y / b), into centerDeflection(1).
 void sinusoidalDeflectionS1(AnalysisState& state);    // S1 supports, thermal in-plane loads
 void sinusoidalDeflectionS4(AnalysisState& state);    // S4 supports, Nxx and Nyy

@@ -2,7 +2,7 @@
 // user asked for, followed by the result section of the loading case.
 
 #include "report/report.h"
-#include "run/banner.h"
+#include "report/banner.h"
 
 namespace keldrim {
 

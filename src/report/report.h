@@ -1,8 +1,8 @@
 // The report: answer.txt and, block for block, the same report on the console.
 #pragma once
 
-#include "run/console.h"
-#include "run/files.h"
+#include "text/console.h"
+#include "text/files.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <memory>
 
-#include "run/console.h"
+#include "text/console.h"
 #include "run/driver.h"
-#include "run/run_ended.h"
+#include "text/run_ended.h"
 
 int main()
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "input/input.h"
-#include "run/run_ended.h"
+#include "text/run_ended.h"
 #include "tokens.h"
 
 namespace keldrim::fuzz {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "input/input.h"
-#include "run/free_form.h"
+#include "text/free_form.h"
 #include "tokens.h"
 
 namespace keldrim::fuzz {

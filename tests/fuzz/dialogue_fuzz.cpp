@@ -54,7 +54,7 @@
 #include "dialogue.h"
 #include "fuzz_random.h"
 #include "input/input.h"
-#include "run/run_ended.h"
+#include "text/run_ended.h"
 #include "run_program.h"
 
 namespace {

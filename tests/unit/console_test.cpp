@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/console.h"
-#include "run/run_ended.h"
+#include "text/console.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/fields.h"
+#include "text/fields.h"
 
 namespace keldrim {
 namespace {

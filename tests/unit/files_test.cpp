@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "run/files.h"
-#include "run/run_ended.h"
+#include "text/files.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 namespace {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/fields.h"
-#include "run/free_form.h"
+#include "text/fields.h"
+#include "text/free_form.h"
 
 namespace keldrim {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/layout.h"
+#include "text/layout.h"
 
 namespace keldrim {
 namespace {

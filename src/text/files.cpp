@@ -1,4 +1,4 @@
-#include "run/files.h"
+#include "text/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "run/run_ended.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 

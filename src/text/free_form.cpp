@@ -1,12 +1,12 @@
-#include "run/free_form.h"
+#include "text/free_form.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "run/fields.h"
-#include "run/layout.h"
+#include "text/fields.h"
+#include "text/layout.h"
 
 namespace keldrim {
 

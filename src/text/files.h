@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/free_form.h"
-#include "run/layout.h"
+#include "text/free_form.h"
+#include "text/layout.h"
 
 namespace keldrim {
 

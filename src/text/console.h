@@ -7,8 +7,8 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "run/free_form.h"
-#include "run/layout.h"
+#include "text/free_form.h"
+#include "text/layout.h"
 
 namespace keldrim {
 

@@ -1,11 +1,11 @@
-#include "run/console.h"
+#include "text/console.h"
 
 #include <istream>
 #include <ostream>
 #include <string>
 #include <utility>
 
-#include "run/run_ended.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 

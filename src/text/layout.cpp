@@ -1,9 +1,9 @@
-#include "run/layout.h"
+#include "text/layout.h"
 
 #include <cctype>
 #include <stdexcept>
 
-#include "run/fields.h"
+#include "text/fields.h"
 
 namespace keldrim {
 namespace {

@@ -1,0 +1,21 @@
+#include "laminate/laminate.h"
+
+namespace keldrim {
+
+void buildLaminate(AnalysisState& s)
+{
+    MaterialTable& m = s.materials;
+    PlyStack& p = s.laminate;
+    StiffnessSet& k = s.stiffness;
+    ExpansionSet& e = s.expansion;
+    const int order = kLaminateOrder;
+    QUEW(m.E11, m.E22, m.NU12, m.G12, k.Q, m.materialCount);
+    QBAR(k.Q, k.QBAR, p.plyAngleRad, p.plyMaterial, p.plyCount);
+    EXPANS(m.ALP11, m.ALP22, p.plyAngleRad, e.plyAlphaXY, p.plyMaterial, p.plyCount);
+    ABDMATR(p.plyCount, p.totalThickness, p.plyZ, k.QBAR, k.ABD, m.THICKNESS, p.plyMaterial);
+    INVERT(order, k.ABD, k.abd);
+    THERMAL(p.plyCount, k.QBAR, e.plyAlphaXY, p.plyZ, e.thermalResultants);
+    EFFECT(k.abd, e.thermalResultants, e.alphaX, e.alphaY);
+}
+
+}  // namespace keldrim
