@@ -111,11 +111,6 @@ void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
 
 }  // namespace
 
-float angleInRadians(float degrees)
-{
-    return static_cast<float>((static_cast<double>(kPi) * static_cast<double>(degrees)) / 180.0);
-}
-
 bool readLaminateFile(PlyStack& p, std::int32_t materialCount)
 {
     DataFileReader file(kFileName);
