@@ -8,6 +8,7 @@
 
 #include "input/input.h"
 #include "input/stored_stage.h"
+#include "tables/tables.h"
 #include "text/files.h"
 
 namespace keldrim {
@@ -96,10 +97,7 @@ bool isNearlyCrossPly(float degrees)
 void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
 {
     console.print(kEchoHeading, {p.plyCount});
-    for (int i = 1; i <= p.plyCount; ++i) {
-        console.print(kEchoPly,
-                      {i, p.plyMaterial(i), m.THICKNESS(p.plyMaterial(i)), p.plyAngle(i)});
-    }
+    writePlyRows(console, kEchoPly, p, m);
     console.print(kEchoTotal, {p.totalThickness});
     for (int i = 1; i <= p.plyCount; ++i) {
         if (!isNearlyCrossPly(p.plyAngle(i))) {
