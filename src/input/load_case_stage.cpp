@@ -84,7 +84,7 @@ void chooseLoadingType(LoadCase& load, Console& console)
 {
     while (true) {
         console.print(kMenu);
-        load.bucklingOption = 0;
+        load.bucklingOption = kNoSubMenuAnswer;
         const ReadOutcome outcome = console.readGuarded({&load.kind});
         if (outcome == ReadOutcome::EndOfInput) {
             inputEndedAt("loading menu");

@@ -28,6 +28,9 @@ enum LoadCaseKind : std::int32_t {
     PointLoad = 8,
 };
 
+// bucklingOption before a sub-menu is answered, and for the kinds without one.
+inline constexpr std::int32_t kNoSubMenuAnswer = 0;
+
 // The answers of the Navier sub-menu (entry 4 of the loading menu), kept in
 // bucklingOption: which transverse load the series represents.
 enum NavierOption : std::int32_t {
