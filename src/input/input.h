@@ -28,8 +28,4 @@ void writeLaminateFile(const PlyStack& laminate);
 bool readLoadsFile(LoadCase& loadCase);
 void writeLoadsFile(const LoadCase& loadCase);
 
-// A fibre angle in degrees to radians: (pi x degrees) / 180 with the
-// single-precision pi, in double, stored as a float.
-float angleInRadians(float degrees);
-
 }  // namespace keldrim

@@ -8,6 +8,7 @@
 
 #include "input/input.h"
 #include "input/stored_stage.h"
+#include "tables/tables.h"
 #include "text/files.h"
 
 namespace keldrim {
@@ -96,10 +97,7 @@ bool isNearlyCrossPly(float degrees)
 void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
 {
     console.print(kEchoHeading, {p.plyCount});
-    for (int i = 1; i <= p.plyCount; ++i) {
-        console.print(kEchoPly,
-                      {i, p.plyMaterial(i), m.THICKNESS(p.plyMaterial(i)), p.plyAngle(i)});
-    }
+    writePlyRows(console, kEchoPly, p, m);
     console.print(kEchoTotal, {p.totalThickness});
     for (int i = 1; i <= p.plyCount; ++i) {
         if (!isNearlyCrossPly(p.plyAngle(i))) {
@@ -110,11 +108,6 @@ void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
 }
 
 }  // namespace
-
-float angleInRadians(float degrees)
-{
-    return static_cast<float>((static_cast<double>(kPi) * static_cast<double>(degrees)) / 180.0);
-}
 
 bool readLaminateFile(PlyStack& p, std::int32_t materialCount)
 {

@@ -14,9 +14,6 @@ namespace keldrim {
 namespace {
 
 constexpr const char* kFileName = "PLOADS";
-constexpr int kNxx = 1;
-constexpr int kNyy = 2;  // also the ratio k of Nyy = k Nxx
-constexpr int kTransverse = 6;
 
 const RecordLayout kReadFromFile{R"L((/'   READ PLATE LOADING FROM FILE? (Y/N)'/))L"};
 const RecordLayout kNoFile{
@@ -77,27 +74,22 @@ const RecordLayout kEchoThreeTemperatures{
 const RecordLayout kEchoTwoTemperatures{
     R"L((/'  STRESS-FREE TEMPERATURE = ',F7.1/'  ASSEMBLY TEMPERATURE = ',F7.1/))L"};
 
-bool isNavierKind(std::int32_t kind)
-{
-    return kind == UniformPressure || kind == PatchLoad || kind == PointLoad;
-}
-
 [[noreturn]] void inputEndedAt(std::string_view question)
 {
     throw RunEnded("the input ended at the " + std::string(question));
 }
 
-// Step 3: the loading menu, asked until the answer is 1 to 6.
+// The loading menu, asked until the answer is one of its six entries.
 void chooseLoadingType(LoadCase& load, Console& console)
 {
     while (true) {
         console.print(kMenu);
-        load.bucklingOption = 0;
+        load.bucklingOption = kNoSubMenuAnswer;
         const ReadOutcome outcome = console.readGuarded({&load.kind});
         if (outcome == ReadOutcome::EndOfInput) {
             inputEndedAt("loading menu");
         }
-        if (outcome == ReadOutcome::Done && load.kind >= 1 && load.kind <= 6) {
+        if (outcome == ReadOutcome::Done && isMenuKind(load.kind)) {
             return;
         }
         console.print(kMenuError);
@@ -113,7 +105,8 @@ void askTemperaturesFromStressFree(LoadCase& load, Console& console)
     console.read({&load.tAssembly});
 }
 
-// Steps 5 and 6: the series size, then the Navier sub-menu and its load.
+// The series size, then the Navier sub-menu and the load it names; a wrong
+// size or sub-menu answer asks for the series size again.
 void askNavierLoad(LoadCase& load, Console& console)
 {
     while (true) {
@@ -132,48 +125,40 @@ void askNavierLoad(LoadCase& load, Console& console)
         }
         console.print(kNavierMenu);
         console.read({&load.bucklingOption});
-        switch (load.bucklingOption) {
-        case 1:
-            load.kind = UniformPressure;
-            console.print(kEnterPressure);
-            break;
-        case 2:
-        case 3:
-            load.kind = load.bucklingOption == 2 ? PatchLoad : PointLoad;
-            console.print(kEnterP);
-            break;
-        default:
+        if (!isNavierOption(load.bucklingOption)) {
             console.print(kNavierMenuError);
             continue;
         }
-        console.read({&load.loadValues(kTransverse)});
+        load.kind = navierKindFor(load.bucklingOption);
+        console.print(load.kind == UniformPressure ? kEnterPressure : kEnterP);
+        console.read({&load.loadValues(LoadSlot::Transverse)});
         return;
     }
 }
 
-// Step 10: the buckling sub-menu and the load held constant (or the ratio k).
+// The buckling sub-menu and the load held constant (or the ratio k).
 void askBucklingLoad(LoadCase& load, Console& console)
 {
     while (true) {
         console.print(kBucklingMenu);
         console.read({&load.bucklingOption});
         switch (load.bucklingOption) {
-        case 1:
+        case NxxGrows:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nyy"});
             console.printFree({" "});
-            console.read({&load.loadValues(kNyy)});
+            console.read({&load.loadValues(LoadSlot::Nyy)});
             return;
-        case 2:
+        case NyyGrows:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nxx"});
             console.printFree({" "});
-            console.read({&load.loadValues(kNxx)});
+            console.read({&load.loadValues(LoadSlot::Nxx)});
             return;
-        case 3:
+        case BothGrowInRatio:
             console.printFree({"  "});
             console.print(kEnterRatio);
-            console.read({&load.loadValues(kNyy)});
+            console.read({&load.loadValues(LoadSlot::RatioK)});
             return;
         default:
             console.print(kBucklingMenuError);
@@ -186,10 +171,11 @@ void askResultantPair(LoadCase& load, Console& console)
     console.printFree({" "});
     console.printFree({"   ENTER STRESS RESULTANTS Nxx AND Nyy"});
     console.printFree({"  "});
-    console.read({&load.loadValues(kNxx), &load.loadValues(kNyy)});
+    console.read({&load.loadValues(LoadSlot::Nxx), &load.loadValues(LoadSlot::Nyy)});
 }
 
-// Steps 3 to 11: everything the chosen loading needs, from the keyboard.
+// Everything the chosen loading needs, from the keyboard: the menu, then the
+// loads, temperatures and series size of the case.
 void typeLoading(LoadCase& load, Console& console)
 {
     chooseLoadingType(load, console);
@@ -198,7 +184,7 @@ void typeLoading(LoadCase& load, Console& console)
     case SinusoidalS4:
     case SinusoidalS2S1:
         console.print(kEnterQo);
-        console.read({&load.loadValues(kTransverse)});
+        console.read({&load.loadValues(LoadSlot::Transverse)});
         if (load.kind == SinusoidalS4) {
             askResultantPair(load, console);
             return;
@@ -211,7 +197,7 @@ void typeLoading(LoadCase& load, Console& console)
             console.printFree({" "});
             console.printFree({"   ENTER STRESS RESULTANT Nxx"});
             console.printFree({" "});
-            console.read({&load.loadValues(kNxx)});
+            console.read({&load.loadValues(LoadSlot::Nxx)});
         }
         return;
     case UniformPressure:
@@ -229,7 +215,8 @@ void typeLoading(LoadCase& load, Console& console)
 
 void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
 {
-    const float transverse = load.loadValues(kTransverse);
+    const LoadSlots& v = load.loadValues;
+    const float transverse = v(LoadSlot::Transverse);
     console.print(kEchoHeading);
     switch (load.kind) {
     case SinusoidalS1:
@@ -242,12 +229,12 @@ void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
         console.print(kEchoSeries, {load.maxTerms});
         break;
     case BucklingS4:
-        if (load.bucklingOption == 1) {
-            console.print(kEchoBucklingNxx, {load.loadValues(kNyy)});
-        } else if (load.bucklingOption == 2) {
-            console.print(kEchoBucklingNyy, {load.loadValues(kNxx)});
+        if (load.bucklingOption == NxxGrows) {
+            console.print(kEchoBucklingNxx, {v(LoadSlot::Nyy)});
+        } else if (load.bucklingOption == NyyGrows) {
+            console.print(kEchoBucklingNyy, {v(LoadSlot::Nxx)});
         } else {
-            console.print(kEchoBucklingBoth, {load.loadValues(kNyy)});
+            console.print(kEchoBucklingBoth, {v(LoadSlot::RatioK)});
         }
         break;
     case ThermalBucklingS1:
@@ -265,13 +252,13 @@ void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
         console.print(kEchoSeries, {load.maxTerms});
         break;
     }
-    if (load.kind == SinusoidalS4 || isNavierKind(load.kind)) {
-        console.print(kEchoResultants, {load.loadValues(kNxx), load.loadValues(kNyy)});
+    if (appliesResultantPair(load.kind)) {
+        console.print(kEchoResultants, {v(LoadSlot::Nxx), v(LoadSlot::Nyy)});
     }
     if (load.kind == SinusoidalS2S1) {
-        console.print(kEchoResultant, {load.loadValues(kNxx)});
+        console.print(kEchoResultant, {v(LoadSlot::Nxx)});
     }
-    if (load.kind == SinusoidalS1 || load.kind == SinusoidalS2S1) {
+    if (hasServiceTemperature(load.kind)) {
         console.print(kEchoThreeTemperatures, {load.tStressFree, load.tAssembly, load.tService});
     }
     if (load.kind == ThermalBucklingS1) {
@@ -284,30 +271,29 @@ void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
 bool readLoadsFile(LoadCase& load)
 {
     DataFileReader file(kFileName);
-    Array1<float, kLoadSlots>& v = load.loadValues;
+    const auto readSlots = [&](auto&... slot) { return file.readGuarded({&slot...}); };
     const bool complete =
         file.readGuarded({&load.kind}) == ReadOutcome::Done &&
         file.readGuarded({&load.bucklingOption}) == ReadOutcome::Done &&
-        file.readGuarded({&v(1), &v(2), &v(3), &v(4), &v(5), &v(6)}) == ReadOutcome::Done &&
+        withEverySlot(load.loadValues, readSlots) == ReadOutcome::Done &&
         file.readGuarded({&load.tStressFree, &load.tAssembly, &load.tService}) ==
             ReadOutcome::Done &&
         (!isNavierKind(load.kind) || file.readGuarded({&load.maxTerms}) == ReadOutcome::Done);
     if (!complete) {
         return false;
     }
-    if (load.kind < 1 || load.kind > 8) {
+    if (!isKnownKind(load.kind)) {
         return false;
     }
-    return !isNavierKind(load.kind) || (load.maxTerms >= 1 && load.maxTerms <= kMaxSeriesSteps);
+    return !isNavierKind(load.kind) || isSeriesSize(load.maxTerms);
 }
 
 void writeLoadsFile(const LoadCase& load)
 {
-    const Array1<float, kLoadSlots>& v = load.loadValues;
     ReplacementFile file(kFileName);
     file.printFree({load.kind});
     file.printFree({load.bucklingOption});
-    file.printFree({v(1), v(2), v(3), v(4), v(5), v(6)});
+    withEverySlot(load.loadValues, [&](const auto&... slot) { file.printFree({slot...}); });
     file.printFree({load.tStressFree, load.tAssembly, load.tService});
     if (isNavierKind(load.kind)) {
         file.printFree({load.maxTerms});

@@ -6,6 +6,7 @@
 
 #include "input/input.h"
 #include "input/stored_stage.h"
+#include "tables/tables.h"
 #include "text/files.h"
 
 namespace keldrim {
@@ -61,14 +62,7 @@ void typeMaterials(MaterialTable& m, Console& console)
 
 void echoMaterials(const MaterialTable& m, Console& console)
 {
-    console.print(kEchoHeading, {m.materialCount});
-    for (int i = 1; i <= m.materialCount; ++i) {
-        console.print(kEchoModuli, {i, m.E11(i), m.E22(i), m.NU12(i), m.G12(i)});
-    }
-    console.print(kEchoExpansionHeading);
-    for (int i = 1; i <= m.materialCount; ++i) {
-        console.print(kEchoExpansion, {i, m.ALP11(i), m.ALP22(i), m.THICKNESS(i)});
-    }
+    writeMaterialTable(console, {kEchoHeading, kEchoModuli, kEchoExpansionHeading, kEchoExpansion}, m);
 }
 
 }  // namespace

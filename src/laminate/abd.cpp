@@ -22,9 +22,6 @@ void ABDMATR(std::int32_t plyCount, float totalThickness, PlyCoordinates& plyZ,
     Array2<float, 3, 3> A;
     Array2<float, 3, 3> B;
     Array2<float, 3, 3> D;
-    for (int i = 1; i <= 6; ++i) {
-        for (int j = 1; j <= 6; ++j) ABD(i, j) = 0.0f;
-    }
 
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
@@ -45,6 +42,7 @@ void ABDMATR(std::int32_t plyCount, float totalThickness, PlyCoordinates& plyZ,
         }
     }
 
+    // The four 3 x 3 blocks fill every entry of [ABD].
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
             ABD(i, j) = A(i, j);

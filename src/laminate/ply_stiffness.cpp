@@ -11,14 +11,6 @@
 
 namespace keldrim {
 
-namespace {
-
-// The single-precision value of pi / 2, i.e. (3.14159274 * 90) / 180: the
-// stored angle of a 90-degree ply.
-constexpr float kRightAngleRad = 1.5707964f;
-
-}  // namespace
-
 void QUEW(const MaterialReals& E11, const MaterialReals& E22, const MaterialReals& NU12,
           const MaterialReals& G12, MaterialMatrices& Q, std::int32_t materialCount)
 {

@@ -1,13 +1,25 @@
-// Internal to the plate solutions: the bending entries of [ABD] and the
-// bending stiffness of one half-wave mode, shared by the Navier series and
-// both buckling searches.
+// Internal to the plate solutions: the entries of [ABD] they read, widened to
+// double once (exactly), and the bending stiffness of one half-wave mode,
+// shared by the closed forms, the Navier series and both buckling searches.
 #pragma once
 
 #include "state/analysis_state.h"
 
 namespace keldrim::plate_detail {
 
-// D11, D12, D22, D66 widened to double once (exact).
+// A11, A12, A22: the in-plane stiffness.
+struct InPlaneEntries {
+    double A11;
+    double A12;
+    double A22;
+};
+
+inline InPlaneEntries inPlaneEntries(const LaminateMatrix& ABD)
+{
+    return {double(ABD(1, 1)), double(ABD(1, 2)), double(ABD(2, 2))};
+}
+
+// D11, D12, D22, D66: the bending stiffness.
 struct BendingEntries {
     double D11;
     double D12;

@@ -8,9 +8,8 @@
 // Every named value is a float; each formula is evaluated in double in the
 // order its parentheses give and rounded once when it is stored.
 
-#include <cmath>
-
 #include "plate/bending_terms.h"
+#include "plate/mode_search.h"
 #include "plate/plate.h"
 
 namespace keldrim {
@@ -18,27 +17,59 @@ namespace {
 
 using plate_detail::BendingEntries;
 using plate_detail::bendingEntries;
+using plate_detail::forEveryMode;
+using plate_detail::kNoCandidateYet;
+using plate_detail::ModeSearch;
 using plate_detail::modeStiffness;
 
-constexpr int kModeCount = 50;
-
-// A running search for the candidate of smallest magnitude. The strict
-// comparison keeps the first mode on a tie and never takes an infinity or a
-// not-a-number value.
-struct ModeSearch {
-    float load;
-    std::int32_t m;
-    std::int32_t n;
-
-    void offer(float Nc, int modeM, int modeN)
-    {
-        if (std::fabs(Nc) < std::fabs(load)) {
-            load = Nc;
-            m = modeM;
-            n = modeN;
-        }
-    }
+// What every mode's buckling load is formed from.
+struct Plate {
+    double A;  // a
+    double B;  // b
+    float R;   // a / b
+    BendingEntries D;
 };
+
+constexpr double kPiD = double(kPi);
+
+// Nxx that buckles mode (m, n) with Nyy held.
+float nxxGrowing(const Plate& p, double fm, double fn, double Nyy)
+{
+    const double pi = kPiD;
+    const double A = p.A;
+    const double r = double(p.R);
+    const float Dmn = modeStiffness(fm, fn, p.R, p.D);
+    const float Nt = float(((((fn * A) * r) / pi) * (((fn * A) * r) / pi)) * Nyy);
+    return float(-((double(Dmn) + double(Nt)) * ((pi / (fm * A)) * (pi / (fm * A)))));
+}
+
+// Nyy that buckles mode (m, n) with Nxx held.
+float nyyGrowing(const Plate& p, double fm, double fn, double Nxx)
+{
+    const double pi = kPiD;
+    const double A = p.A;
+    const double B = p.B;
+    const double r = double(p.R);
+    const float Dmn = modeStiffness(fm, fn, p.R, p.D);
+    const float Nt = float((((fm * A) / pi) * ((fm * A) / pi)) * Nxx);
+    return float(-((double(Dmn) + double(Nt))
+                   * ((pi / ((fn * B) * (r * r))) * (pi / ((fn * B) * (r * r))))));
+}
+
+// Nxx that buckles mode (m, n) with Nyy = k Nxx.
+float nxxGrowingInRatio(const Plate& p, double fm, double fn, double k)
+{
+    const double pi = kPiD;
+    const double A = p.A;
+    const double B = p.B;
+    const BendingEntries& D = p.D;
+    const float D3 = float((((fn * A) * (fn * A)) * ((fn * A) * (fn * A))) * D.D22
+                           + ((((fm * B) * (fm * B)) * ((fm * B) * (fm * B))) * D.D11
+                              + (((D.D66 * 2.0) + D.D12) * 2.0)
+                                    * ((((fm * fn) * A) * B) * (((fm * fn) * A) * B))));
+    return float(-(((pi * pi) * double(D3))
+                   / (((A * B) * (A * B)) * ((fm * B) * (fm * B) + ((fn * A) * (fn * A)) * k))));
+}
 
 }  // namespace
 
@@ -47,57 +78,32 @@ void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadVal
            std::int32_t& modeN1, float& criticalLoad2, std::int32_t& modeM2,
            std::int32_t& modeN2)
 {
-    const double pi = double(kPi);
-    const double A = double(a);
-    const double B = double(b);
-    const BendingEntries D = bendingEntries(ABD);
-    const double Nxx = double(loadValues(1));
-    const double Nyy = double(loadValues(2));
-    const double k = double(loadValues(2));
+    const Plate plate{double(a), double(b), float(double(a) / double(b)), bendingEntries(ABD)};
+    const double Nxx = double(loadValues(LoadSlot::Nxx));
+    const double Nyy = double(loadValues(LoadSlot::Nyy));
+    const double k = double(loadValues(LoadSlot::RatioK));
 
-    const float R = float(A / B);
-    const double r = double(R);
-    ModeSearch first{1.0E30f, modeM1, modeN1};
-    ModeSearch second{-1.0E30f, modeM2, modeN2};
-
-    for (int m = 1; m <= kModeCount; ++m) {
+    // The first search takes every candidate of options 1 and 2 and the
+    // tensile (or zero) ones of option 3; the second the compressive ones.
+    ModeSearch first{kNoCandidateYet, modeM1, modeN1};
+    ModeSearch second{-kNoCandidateYet, modeM2, modeN2};
+    forEveryMode([&](int m, int n) {
         const double fm = double(m);
-        for (int n = 1; n <= kModeCount; ++n) {
-            const double fn = double(n);
-            if (bucklingOption == 1) {
-                // Nxx grows, Nyy held.
-                const float Dmn = modeStiffness(fm, fn, R, D);
-                const float Nt = float(((((fn * A) * r) / pi) * (((fn * A) * r) / pi)) * Nyy);
-                const float Nc = float(-((double(Dmn) + double(Nt)) * ((pi / (fm * A)) * (pi / (fm * A)))));
-                first.offer(Nc, m, n);
-            } else if (bucklingOption == 2) {
-                // Nyy grows, Nxx held.
-                const float Dmn = modeStiffness(fm, fn, R, D);
-                const float Nt = float((((fm * A) / pi) * ((fm * A) / pi)) * Nxx);
-                const float Nc = float(-((double(Dmn) + double(Nt))
-                                         * ((pi / ((fn * B) * (r * r))) * (pi / ((fn * B) * (r * r))))));
-                first.offer(Nc, m, n);
-            } else {
-                // Nxx grows with Nyy = k Nxx; the sign of the solution picks the search.
-                const float D3 = float((((fn * A) * (fn * A)) * ((fn * A) * (fn * A))) * D.D22
-                                       + ((((fm * B) * (fm * B)) * ((fm * B) * (fm * B))) * D.D11
-                                          + (((D.D66 * 2.0) + D.D12) * 2.0)
-                                                * ((((fm * fn) * A) * B) * (((fm * fn) * A) * B))));
-                const float Nc = float(-(((pi * pi) * double(D3))
-                                         / (((A * B) * (A * B)) * ((fm * B) * (fm * B) + ((fn * A) * (fn * A)) * k))));
-                if (Nc < 0.0f) {
-                    second.offer(Nc, m, n);
-                } else {
-                    first.offer(Nc, m, n);
-                }
-            }
+        const double fn = double(n);
+        if (bucklingOption == NxxGrows) {
+            first.offer(nxxGrowing(plate, fm, fn, Nyy), m, n);
+        } else if (bucklingOption == NyyGrows) {
+            first.offer(nyyGrowing(plate, fm, fn, Nxx), m, n);
+        } else {
+            const float Nc = nxxGrowingInRatio(plate, fm, fn, k);
+            (Nc < 0.0f ? second : first).offer(Nc, m, n);
         }
-    }
+    });
 
-    criticalLoad1 = first.load;
+    criticalLoad1 = first.value;
     modeM1 = first.m;
     modeN1 = first.n;
-    criticalLoad2 = second.load;
+    criticalLoad2 = second.value;
     modeM2 = second.m;
     modeN2 = second.n;
 }

@@ -57,8 +57,8 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
     const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
     const BendingEntries D = bendingEntries(ABD);
-    const double Nxx = double(loadValues(1));
-    const double Nyy = double(loadValues(2));
+    const double Nxx = double(loadValues(LoadSlot::Nxx));
+    const double Nyy = double(loadValues(LoadSlot::Nyy));
     const double A = double(a);
 
     const float R = float(A / double(b));
@@ -89,7 +89,7 @@ void UNIF(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
 {
     const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
-    const double L = double(loadValues(6));
+    const double L = double(loadValues(LoadSlot::Transverse));
     const OddTable halfSine = oddSines(steps, 2.0);
 
     convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
@@ -109,7 +109,7 @@ void INTERN(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
 {
     const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
-    const double L = double(loadValues(6));
+    const double L = double(loadValues(LoadSlot::Transverse));
     const double A = double(a);
     const double B = double(b);
     const OddTable halfSine = oddSines(steps, 2.0);
@@ -134,7 +134,7 @@ void POINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
            const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
     const int steps = seriesSteps(maxTerms);
-    const double L = double(loadValues(6));
+    const double L = double(loadValues(LoadSlot::Transverse));
     const double A = double(a);
     const double B = double(b);
     const OddTable halfSine = oddSines(steps, 2.0);

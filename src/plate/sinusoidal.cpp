@@ -6,33 +6,22 @@
 // Every named value is a float; each formula is evaluated in double in the
 // order its parentheses give and rounded once when it is stored.
 
+#include "plate/bending_terms.h"
 #include "plate/plate.h"
 
 namespace keldrim {
 namespace {
 
-// The A and D entries of [ABD] the closed forms read, widened to double.
-struct PlateEntries {
-    double A11;
-    double A12;
-    double A22;
-    double D11;
-    double D12;
-    double D22;
-    double D66;
-};
-
-PlateEntries plateEntries(const LaminateMatrix& ABD)
-{
-    return {double(ABD(1, 1)), double(ABD(1, 2)), double(ABD(2, 2)), double(ABD(4, 4)),
-            double(ABD(4, 5)), double(ABD(5, 5)), double(ABD(6, 6))};
-}
+using plate_detail::BendingEntries;
+using plate_detail::bendingEntries;
+using plate_detail::InPlaneEntries;
+using plate_detail::inPlaneEntries;
 
 // Ds: bending stiffness of the single half-wave, scaled by a^4 / pi^4.
-float halfWaveStiffness(float R, const PlateEntries& E)
+float halfWaveStiffness(float R, const BendingEntries& D)
 {
     const double r = double(R);
-    return float(((r * r) * (((E.D66 * 2.0) + E.D12) * 2.0) + E.D11) + ((r * r) * (r * r)) * E.D22);
+    return float(((r * r) * (((D.D66 * 2.0) + D.D12) * 2.0) + D.D11) + ((r * r) * (r * r)) * D.D22);
 }
 
 // (pi^2)^2, the factor of every denominator.
@@ -54,66 +43,68 @@ float amplitude(float b, float R, float q0, float DEN)
 // in-plane resultants come from the temperature change since assembly.
 void sinusoidalDeflectionS1(AnalysisState& state)
 {
-    const double pi = double(state.pi);
+    const double pi = double(kPi);
     const double a = double(state.plate.a);
     const float b = state.plate.b;
-    const PlateEntries E = plateEntries(state.stiffness.ABD);
+    const InPlaneEntries E = inPlaneEntries(state.stiffness.ABD);
+    const BendingEntries D = bendingEntries(state.stiffness.ABD);
     const double alphaX = double(state.expansion.alphaX);
     const double alphaY = double(state.expansion.alphaY);
     const LoadCase& load = state.loadCase;
 
     const float R = float(a / double(b));
     const double r = double(R);
-    const float Ds = halfWaveStiffness(R, E);
+    const float Ds = halfWaveStiffness(R, D);
     const float T = float(((r * r) * E.A12 + E.A11) * alphaX + ((r * r) * E.A22 + E.A12) * alphaY);
     const float dTa = float(double(load.tAssembly) - double(load.tStressFree));
     const float dTs = float(double(load.tService) - double(load.tStressFree));
     const float Nt = float(((double(dTa) - double(dTs)) * double(T)) * ((a / pi) * (a / pi)));
     const float DEN = float((double(Ds) + double(Nt)) * piFourth(pi));
-    state.results.centerDeflection(1) = amplitude(b, R, load.loadValues(6), DEN);
+    state.results.centerDeflection(1) = amplitude(b, R, load.loadValues(LoadSlot::Transverse), DEN);
 }
 
 // S4 supports: the applied resultants Nxx and Nyy.
 void sinusoidalDeflectionS4(AnalysisState& state)
 {
-    const double pi = double(state.pi);
+    const double pi = double(kPi);
     const double a = double(state.plate.a);
     const float b = state.plate.b;
-    const PlateEntries E = plateEntries(state.stiffness.ABD);
+    const BendingEntries D = bendingEntries(state.stiffness.ABD);
     const LoadCase& load = state.loadCase;
-    const double Nxx = double(load.loadValues(1));
-    const double Nyy = double(load.loadValues(2));
+    const double Nxx = double(load.loadValues(LoadSlot::Nxx));
+    const double Nyy = double(load.loadValues(LoadSlot::Nyy));
 
     const float R = float(a / double(b));
     const double r = double(R);
-    const float Ds = halfWaveStiffness(R, E);
+    const float Ds = halfWaveStiffness(R, D);
     const float Ni = float(((a / pi) * (a / pi)) * ((r * r) * Nyy + Nxx));
     const float DEN = float((double(Ds) + double(Ni)) * piFourth(pi));
-    state.results.centerDeflection(1) = amplitude(b, R, load.loadValues(6), DEN);
+    state.results.centerDeflection(1) = amplitude(b, R, load.loadValues(LoadSlot::Transverse), DEN);
 }
 
 // S2 supports on x = 0, a carrying Nxx; S1 supports on y = 0, b holding the
 // y-strain, so Nyy comes from Poisson coupling and the temperature change.
 void sinusoidalDeflectionS2S1(AnalysisState& state)
 {
-    const double pi = double(state.pi);
+    const double pi = double(kPi);
     const double a = double(state.plate.a);
     const float b = state.plate.b;
-    const PlateEntries E = plateEntries(state.stiffness.ABD);
+    const InPlaneEntries E = inPlaneEntries(state.stiffness.ABD);
+    const BendingEntries D = bendingEntries(state.stiffness.ABD);
     const double alphaY = double(state.expansion.alphaY);
     const LoadCase& load = state.loadCase;
-    const double Nxx = double(load.loadValues(1));
+    const double Nxx = double(load.loadValues(LoadSlot::Nxx));
 
     const float R = float(a / double(b));
     const double r = double(R);
-    const float Ds = halfWaveStiffness(R, E);
+    const float Ds = halfWaveStiffness(R, D);
     const float Ni = float((1.0 / (r * r) + E.A12 / E.A11) * Nxx);
     const float dTa = float(double(load.tAssembly) - double(load.tStressFree));
     const float dTs = float(double(load.tService) - double(load.tStressFree));
     const float Nt = float(((double(dTa) - double(dTs)) * ((E.A11 * E.A22 - E.A12 * E.A12) * alphaY)) / E.A11);
     const float DEN = float(((double(Ni) + double(Nt)) * ((((r * r) * double(b)) / pi) * (((r * r) * double(b)) / pi))
                              + double(Ds)) * piFourth(pi));
-    state.results.centerDeflection(1) = amplitude(b, R, load.loadValues(6), DEN);
+    state.results.centerDeflection(1) = amplitude(b, R, load.loadValues(LoadSlot::Transverse), DEN);
 }
 
 }  // namespace keldrim

@@ -3,6 +3,7 @@
 
 #include "report/report.h"
 #include "report/banner.h"
+#include "tables/tables.h"
 
 namespace keldrim {
 
@@ -43,28 +44,19 @@ bool isYes(char answer)
 
 void writeMaterials(const MaterialTable& m, ReportWriter& report)
 {
-    report.block(kMaterialsHeading, {m.materialCount});
-    for (int i = 1; i <= m.materialCount; ++i) {
-        report.block(kMaterialModuli, {i, m.E11(i), m.E22(i), m.NU12(i), m.G12(i)});
-    }
-    report.block(kExpansionHeading);
-    for (int i = 1; i <= m.materialCount; ++i) {
-        report.block(kMaterialExpansion, {i, m.ALP11(i), m.ALP22(i), m.THICKNESS(i)});
-    }
+    writeMaterialTable(report, {kMaterialsHeading, kMaterialModuli, kExpansionHeading, kMaterialExpansion},
+                       m);
 }
 
 void writeLaminate(const AnalysisState& s, ReportWriter& report)
 {
     const PlyStack& p = s.laminate;
-    report.block(kLaminateHeading);
-    report.block(kSymmetric);
-    report.block(kPlies, {p.plyCount, p.totalThickness});
-    report.block(kPlate, {s.plate.a, s.plate.b});
-    report.block(kPlyHeading);
-    for (int k = 1; k <= p.plyCount; ++k) {
-        report.block(kPly, {k, p.plyMaterial(k), s.materials.THICKNESS(p.plyMaterial(k)),
-                            p.plyAngle(k)});
-    }
+    report.print(kLaminateHeading);
+    report.print(kSymmetric);
+    report.print(kPlies, {p.plyCount, p.totalThickness});
+    report.print(kPlate, {s.plate.a, s.plate.b});
+    report.print(kPlyHeading);
+    writePlyRows(report, kPly, p, s.materials);
 }
 
 template <typename Matrices>
@@ -72,20 +64,20 @@ void writeMatrixStack(const Matrices& M, int count, const RecordLayout& heading,
                       ReportWriter& report)
 {
     for (int k = 1; k <= count; ++k) {
-        report.block(heading, {k});
+        report.print(heading, {k});
         for (int r = 1; r <= 3; ++r) {
-            report.block(kRow3, {M(r, 1, k), M(r, 2, k), M(r, 3, k)});
+            report.print(kRow3, {M(r, 1, k), M(r, 2, k), M(r, 3, k)});
         }
     }
-    report.block(kThreeEmptyLines);
+    report.print(kThreeEmptyLines);
 }
 
 void writeLaminateMatrix(const LaminateMatrix& M, const RecordLayout& heading,
                          ReportWriter& report)
 {
-    report.block(heading);
+    report.print(heading);
     for (int r = 1; r <= kLaminateOrder; ++r) {
-        report.block(kRow6, {M(r, 1), M(r, 2), M(r, 3), M(r, 4), M(r, 5), M(r, 6)});
+        report.print(kRow6, {M(r, 1), M(r, 2), M(r, 3), M(r, 4), M(r, 5), M(r, 6)});
     }
 }
 
@@ -95,7 +87,7 @@ void writeMatrices(const AnalysisState& s, ReportWriter& report)
     if (!(isYes(o.printQ) || isYes(o.printQBAR) || isYes(o.printABD) || isYes(o.printabd))) {
         return;
     }
-    report.block(kMatricesHeading);
+    report.print(kMatricesHeading);
     if (isYes(o.printQ)) {
         writeMatrixStack(s.stiffness.Q, s.materials.materialCount, kQHeading, report);
     }

@@ -3,18 +3,18 @@
 
 #include "text/console.h"
 #include "text/files.h"
+#include "text/line_sink.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {
 
 // Writes each block to the report file and to the console.
-class ReportWriter {
+class ReportWriter : public LineSink {
 public:
     ReportWriter(ReplacementFile& file, Console& console) : file_(file), console_(console) {}
 
-    void block(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
+    void write(std::string_view lines) override
     {
-        const std::string lines = layout.format(values);
         file_.write(lines);
         console_.write(lines);
     }

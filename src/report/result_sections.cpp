@@ -1,6 +1,9 @@
 // The result section of each loading case: supports, loads, temperatures and
 // the result, as blocks written to the report file and the console.
 
+#include <string>
+#include <string_view>
+
 #include "report/report.h"
 
 namespace keldrim {
@@ -24,12 +27,40 @@ const RecordLayout kEdgeResultant{
     "('   UNIFORM STRESS RESULTANT\tNxx = ',E12.6/'   IS APPLIED ALONG THE EDGES x = 0,a'//)"};
 const RecordLayout kDeflection{
     R"L((//'   THE MAXIMUM TRANSVERSE DISPLACEMENT = ',E12.6//'   THIS DISPLACEMENT OCCURS AT THE CENTER OF THE PLATE'))L"};
-const RecordLayout kUniformHeading{
-    R"L(('   A UNIFORM TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = ',E12.6,' (FORCE/AREA)'//'   IS APPLIED TO THE PLATE'//'   THE TRANSVERSE DEFLECTION WAS OBTAINED USING THE NAVIER'/'   SOLUTION (SEE SECTION 10.6).  SINCE THE TRANSVERSE LOADING'/'   IS REPRESENTED USING A FOURIER SERIES EXPANSION, A'/'   CONVERGENCE STUDY HAS BEEN PERFORMED, BASED ON A MAXIMUM'/'   VALUE OF m = n = ',I2//'   RESULTS OF THE STUDY ARE SHOWN BELOW.  IF THE PREDICTED'/'   DISPLACEMENT HAS NOT BECOME (ESSENTIALLY) CONSTANT AS'/'   THE NUMBER OF TERMS INCREASED (I.E., AS m = n ARE'/'   INCREASED), THEN CONVERGENCE HAS NOT BEEN OBTAINED AND A'/'   NEW ANALYSIS SHOULD BE PERFORMED'///'  MAX VALUE    NUMBER    MAX TRANSVERSE'/'  OF M & N    OF TERMS     DEFLECTION'))L"};
-const RecordLayout kPatchHeading{
-    R"L(('   A TRANSVERSE LOAD GIVEN BY:'//'     P = ',E12.6,' (FORCE)'//'   IS UNIFORMLY DISTRIBUTED OVER A CENTERED INTERIOR'/'   REGION WITH DIMENSIONS (',E12.6,')x(',E12.6,')'//'   THE TRANSVERSE DEFLECTION WAS OBTAINED USING THE NAVIER'/'   SOLUTION (SEE SECTION 10.6).  SINCE THE TRANSVERSE LOADING'/'   IS REPRESENTED USING A FOURIER SERIES EXPANSION, A'/'   CONVERGENCE STUDY HAS BEEN PERFORMED, BASED ON A MAXIMUM'/'   VALUE OF m = n = ',I2//'   RESULTS OF THE STUDY ARE SHOWN BELOW.  IF THE PREDICTED'/'   DISPLACEMENT HAS NOT BECOME (ESSENTIALLY) CONSTANT AS'/'   THE NUMBER OF TERMS INCREASED (I.E., AS m = n IS'/'   INCREASED), THEN CONVERGENCE HAS NOT BEEN OBTAINED AND A'/'   NEW ANALYSIS SHOULD BE PERFORMED'///'  MAX VALUE    NUMBER    MAX TRANSVERSE'/'  OF M & N    OF TERMS     DEFLECTION'))L"};
-const RecordLayout kPointHeading{
-    R"L(('   A CONCENTRATED TRANSVERSE LOAD:'//'     P = ',E12.6,' (FORCE)'//'   IS APPLIED AT THE CENTER OF THE PLATE'//'   THE TRANSVERSE DEFLECTION WAS OBTAINED USING THE NAVIER'/'   SOLUTION (SEE SECTION 10.6).  SINCE THE TRANSVERSE LOADING'/'   IS REPRESENTED USING A FOURIER SERIES EXPANSION, A'/'   CONVERGENCE STUDY HAS BEEN PERFORMED, BASED ON A MAXIMUM'/'   VALUE OF m = n = ',I2//'   RESULTS OF THE STUDY ARE SHOWN BELOW.  IF THE PREDICTED'/'   DISPLACEMENT HAS NOT BECOME (ESSENTIALLY) CONSTANT AS'/'   THE NUMBER OF TERMS INCREASED (I.E., AS m = n ARE'/'   INCREASED), THEN CONVERGENCE HAS NOT BEEN OBTAINED AND A'/'   NEW ANALYSIS SHOULD BE PERFORMED'///'  MAX VALUE    NUMBER    MAX TRANSVERSE'/'  OF M & N    OF TERMS     DEFLECTION'))L"};
+// The heading of a Navier convergence table: the load's own lines (ending
+// with an empty line), then the account of the convergence study with the
+// series size. `nAgrees` is the verb after "AS m = n": ARE, or IS in the
+// patch load's heading.
+std::string navierHeading(std::string_view loadLines, std::string_view nAgrees)
+{
+    return std::string("(")
+        .append(loadLines)
+        .append(
+            "'   THE TRANSVERSE DEFLECTION WAS OBTAINED USING THE NAVIER'/"
+            "'   SOLUTION (SEE SECTION 10.6).  SINCE THE TRANSVERSE LOADING'/"
+            "'   IS REPRESENTED USING A FOURIER SERIES EXPANSION, A'/"
+            "'   CONVERGENCE STUDY HAS BEEN PERFORMED, BASED ON A MAXIMUM'/"
+            "'   VALUE OF m = n = ',I2//"
+            "'   RESULTS OF THE STUDY ARE SHOWN BELOW.  IF THE PREDICTED'/"
+            "'   DISPLACEMENT HAS NOT BECOME (ESSENTIALLY) CONSTANT AS'/"
+            "'   THE NUMBER OF TERMS INCREASED (I.E., AS m = n ")
+        .append(nAgrees)
+        .append(
+            "'/'   INCREASED), THEN CONVERGENCE HAS NOT BEEN OBTAINED AND A'/"
+            "'   NEW ANALYSIS SHOULD BE PERFORMED'///"
+            "'  MAX VALUE    NUMBER    MAX TRANSVERSE'/"
+            "'  OF M & N    OF TERMS     DEFLECTION')");
+}
+
+const RecordLayout kUniformHeading{navierHeading(
+    R"L('   A UNIFORM TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = ',E12.6,' (FORCE/AREA)'//'   IS APPLIED TO THE PLATE'//)L",
+    "ARE")};
+const RecordLayout kPatchHeading{navierHeading(
+    R"L('   A TRANSVERSE LOAD GIVEN BY:'//'     P = ',E12.6,' (FORCE)'//'   IS UNIFORMLY DISTRIBUTED OVER A CENTERED INTERIOR'/'   REGION WITH DIMENSIONS (',E12.6,')x(',E12.6,')'//)L",
+    "IS")};
+const RecordLayout kPointHeading{navierHeading(
+    R"L('   A CONCENTRATED TRANSVERSE LOAD:'//'     P = ',E12.6,' (FORCE)'//'   IS APPLIED AT THE CENTER OF THE PLATE'//)L",
+    "ARE")};
 const RecordLayout kSeriesRow{R"L((5X,I2,8X,I4,6X,E12.6))L"};
 const RecordLayout kBucklingHeading{
     R"L((//'   BUCKLING OF A PLATE SUBJECTED TO SIMPLE SUPPORTS'/'   OF TYPE S4 ALONG ALL FOUR EDGES IS CONSIDERED'//))L"};
@@ -59,13 +90,26 @@ float half(float x)
 
 void writeTemperatures(const LoadCase& load, ReportWriter& report)
 {
-    report.block(kTemperatures, {load.tStressFree, load.tAssembly, load.tService});
+    report.print(kTemperatures, {load.tStressFree, load.tAssembly, load.tService});
+}
+
+void writeNavierHeading(const AnalysisState& s, ReportWriter& report)
+{
+    const LoadCase& load = s.loadCase;
+    const float transverse = load.loadValues(LoadSlot::Transverse);
+    if (load.kind == UniformPressure) {
+        report.print(kUniformHeading, {transverse, load.maxTerms});
+    } else if (load.kind == PatchLoad) {
+        report.print(kPatchHeading, {transverse, half(s.plate.a), half(s.plate.b), load.maxTerms});
+    } else {
+        report.print(kPointHeading, {transverse, load.maxTerms});
+    }
 }
 
 void writeConvergenceTable(const AnalysisState& s, ReportWriter& report)
 {
     for (int j = 1; j <= s.loadCase.maxTerms; ++j) {
-        report.block(kSeriesRow, {j, j * j, s.results.centerDeflection(j)});
+        report.print(kSeriesRow, {j, j * j, s.results.centerDeflection(j)});
     }
 }
 
@@ -73,22 +117,22 @@ void writeBuckling(const AnalysisState& s, ReportWriter& report)
 {
     const LoadCase& load = s.loadCase;
     const ResultSet& r = s.results;
-    report.block(kBucklingHeading);
-    if (load.bucklingOption == 1) {
-        report.block(kBucklingByNxx, {load.loadValues(2), r.modeM1, r.modeN1, r.criticalLoad1});
+    report.print(kBucklingHeading);
+    if (load.bucklingOption == NxxGrows) {
+        report.print(kBucklingByNxx, {load.loadValues(LoadSlot::Nyy), r.modeM1, r.modeN1, r.criticalLoad1});
         return;
     }
-    if (load.bucklingOption == 2) {
-        report.block(kBucklingByNyy, {load.loadValues(1), r.modeM1, r.modeN1, r.criticalLoad1});
+    if (load.bucklingOption == NyyGrows) {
+        report.print(kBucklingByNyy, {load.loadValues(LoadSlot::Nxx), r.modeM1, r.modeN1, r.criticalLoad1});
         return;
     }
-    const float k = load.loadValues(2);
+    const float k = load.loadValues(LoadSlot::RatioK);
     if (k < 0.0f) {
-        report.block(kBucklingTwoConditions,
+        report.print(kBucklingTwoConditions,
                      {k, r.criticalLoad1, product(r.criticalLoad1, k), r.modeM1, r.modeN1,
                       r.criticalLoad2, product(r.criticalLoad2, k), r.modeM2, r.modeN2});
     } else {
-        report.block(kBucklingOneCondition,
+        report.print(kBucklingOneCondition,
                      {k, r.modeM2, r.modeN2, r.criticalLoad2, product(k, r.criticalLoad2)});
     }
 }
@@ -98,52 +142,43 @@ void writeBuckling(const AnalysisState& s, ReportWriter& report)
 void writeResultSection(const AnalysisState& s, ReportWriter& report)
 {
     const LoadCase& load = s.loadCase;
-    const Array1<float, kLoadSlots>& v = load.loadValues;
+    const LoadSlots& v = load.loadValues;
+    const float transverse = v(LoadSlot::Transverse);
     const float deflection = s.results.centerDeflection(1);
     switch (load.kind) {
     case SinusoidalS1:
-        report.block(kSupportsS1);
+        report.print(kSupportsS1);
         writeTemperatures(load, report);
-        report.block(kSinusoidalLoad, {v(6)});
-        report.block(kDeflection, {deflection});
+        report.print(kSinusoidalLoad, {transverse});
+        report.print(kDeflection, {deflection});
         return;
     case SinusoidalS4:
-        report.block(kSupportsS4);
-        report.block(kResultants, {v(1), v(2)});
-        report.block(kSinusoidalLoad, {v(6)});
-        report.block(kDeflection, {deflection});
+        report.print(kSupportsS4);
+        report.print(kResultants, {v(LoadSlot::Nxx), v(LoadSlot::Nyy)});
+        report.print(kSinusoidalLoad, {transverse});
+        report.print(kDeflection, {deflection});
         return;
     case SinusoidalS2S1:
-        report.block(kSupportsS2S1);
+        report.print(kSupportsS2S1);
         writeTemperatures(load, report);
-        report.block(kSinusoidalLoad, {v(6)});
-        report.block(kEdgeResultant, {v(1)});
-        report.block(kDeflection, {deflection});
+        report.print(kSinusoidalLoad, {transverse});
+        report.print(kEdgeResultant, {v(LoadSlot::Nxx)});
+        report.print(kDeflection, {deflection});
         return;
     case UniformPressure:
-        report.block(kSupportsS4);
-        report.block(kResultants, {v(1), v(2)});
-        report.block(kUniformHeading, {v(6), load.maxTerms});
-        writeConvergenceTable(s, report);
-        return;
     case PatchLoad:
-        report.block(kSupportsS4);
-        report.block(kResultants, {v(1), v(2)});
-        report.block(kPatchHeading, {v(6), half(s.plate.a), half(s.plate.b), load.maxTerms});
-        writeConvergenceTable(s, report);
-        return;
     case PointLoad:
-        report.block(kSupportsS4);
-        report.block(kResultants, {v(1), v(2)});
-        report.block(kPointHeading, {v(6), load.maxTerms});
+        report.print(kSupportsS4);
+        report.print(kResultants, {v(LoadSlot::Nxx), v(LoadSlot::Nyy)});
+        writeNavierHeading(s, report);
         writeConvergenceTable(s, report);
         return;
     case BucklingS4:
         writeBuckling(s, report);
         return;
     default:  // ThermalBucklingS1
-        report.block(kThermalHeading);
-        report.block(kThermalResult,
+        report.print(kThermalHeading);
+        report.print(kThermalResult,
                      {load.tAssembly, s.results.modeM1, s.results.modeN1,
                       s.results.criticalTemperature});
         return;

@@ -1,5 +1,6 @@
 // The one record of a run: everything the dialogue acquires, everything the
 // laminate stage derives and every result, with the program's fixed limits.
+// What a loading case means is in state/load_case.h.
 // Every member is zero when the record is created.
 #pragma once
 
@@ -7,18 +8,29 @@
 #include <cstdint>
 
 #include "state/arrays.h"
+#include "state/load_case.h"
 
 namespace keldrim {
 
 inline constexpr int kMaxMaterials = 5;
 inline constexpr int kMaxPlies = 60;
 inline constexpr int kMaxSymmetricPlies = kMaxPlies / 2;
-inline constexpr int kMaxSeriesSteps = 50;
-inline constexpr int kLoadSlots = 6;
 inline constexpr int kLaminateOrder = 6;  // [ABD] and [abd] are 6 x 6
 
 // pi rounded to single precision (3.14159274), the value every formula uses.
 inline constexpr float kPi = 3.14159274f;
+
+// A fibre angle in degrees to radians: (pi x degrees) / 180 with the
+// single-precision pi, in double, stored as a float.
+constexpr float angleInRadians(float degrees)
+{
+    return static_cast<float>((static_cast<double>(kPi) * static_cast<double>(degrees)) / 180.0);
+}
+
+// The stored angle of a 90-degree ply; [QBAR] recognises it to give the
+// direction cosine and sine their exact values 0 and 1.
+inline constexpr float kRightAngleRad = angleInRadians(90.0f);
+static_assert(kRightAngleRad == 1.5707964f);
 
 using MaterialReals = Array1<float, kMaxMaterials>;
 using PlyReals = Array1<float, kMaxPlies>;
@@ -29,21 +41,7 @@ using PlyMatrices = Array3<float, 3, 3, kMaxPlies>;
 using LaminateMatrix = Array2<float, kLaminateOrder, kLaminateOrder>;
 using PlyExpansions = Array2<float, 3, kMaxPlies>;
 using Resultants = Array1<float, 6>;
-using LoadSlots = Array1<float, kLoadSlots>;
 using SeriesTable = Array1<float, kMaxSeriesSteps>;
-
-// The analysis case codes: what the loading stage sets, the driver dispatches
-// on, the report chooses its section by and PLOADS stores.
-enum LoadCaseKind : std::int32_t {
-    SinusoidalS1 = 1,
-    SinusoidalS4 = 2,
-    SinusoidalS2S1 = 3,
-    UniformPressure = 4,
-    BucklingS4 = 5,
-    ThermalBucklingS1 = 6,
-    PatchLoad = 7,
-    PointLoad = 8,
-};
 
 struct MaterialTable {
     std::int32_t materialCount = 0;
@@ -71,17 +69,6 @@ struct PlyStack {
 struct PlateSize {
     float a = 0.0f;  // length along x
     float b = 0.0f;  // length along y
-};
-
-struct LoadCase {
-    std::int32_t kind = 0;
-    std::int32_t bucklingOption = 0;
-    std::int32_t maxTerms = 0;
-    // 1: Nxx; 2: Nyy (or k with Nyy = k Nxx); 3..5: carried only; 6: the transverse load.
-    LoadSlots loadValues;
-    float tStressFree = 0.0f;
-    float tAssembly = 0.0f;
-    float tService = 0.0f;
 };
 
 // First character of each print answer, as typed.

@@ -9,15 +9,16 @@
 
 #include "text/free_form.h"
 #include "text/layout.h"
+#include "text/line_sink.h"
 
 namespace keldrim {
 
-class Console {
+class Console : public LineSink {
 public:
     Console(std::istream& in, std::ostream& out);
 
     // Writes text that already holds whole lines.
-    void write(std::string_view lines);
+    void write(std::string_view lines) override;
     void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {});
     void printFree(std::initializer_list<FreeItem> items);
 

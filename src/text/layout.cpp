@@ -36,6 +36,59 @@ int readNumber(std::string_view s, std::size_t& pos)
     return n;
 }
 
+// The text of a quoted string that begins at pos ('' stands for one
+// apostrophe); pos is left after the closing apostrophe.
+std::string readQuoted(std::string_view s, std::size_t& pos)
+{
+    std::string text;
+    ++pos;
+    while (true) {
+        if (pos >= s.size()) {
+            malformed(s, pos);
+        }
+        if (s[pos] == '\'') {
+            if (pos + 1 < s.size() && s[pos + 1] == '\'') {
+                text.push_back('\'');
+                pos += 2;
+                continue;
+            }
+            ++pos;
+            return text;
+        }
+        text.push_back(s[pos++]);
+    }
+}
+
+struct FieldSize {
+    int width;
+    int decimals;
+};
+
+// The width (and, for F and E, the decimals) of the data code whose letter is
+// at pos; pos is left after the code. A without a width is one column wide.
+FieldSize readFieldSize(std::string_view s, std::size_t& pos)
+{
+    const char c = s[pos++];
+    int width = readNumber(s, pos);
+    int decimals = 0;
+    if (c == 'F' || c == 'E') {
+        if (width < 1 || pos >= s.size() || s[pos] != '.') {
+            malformed(s, pos);
+        }
+        ++pos;
+        decimals = readNumber(s, pos);
+        if (decimals < 0 || (c == 'E' && decimals < 1)) {
+            malformed(s, pos);
+        }
+    } else if (c == 'A' && width < 0) {
+        width = 1;
+    }
+    if (width < 1) {
+        malformed(s, pos);
+    }
+    return {width, decimals};
+}
+
 }  // namespace
 
 RecordLayout::RecordLayout(std::string_view notation)
@@ -69,24 +122,7 @@ std::size_t RecordLayout::parseList(std::string_view s, std::size_t pos, std::ve
         } else if (c == ')') {
             return pos + 1;
         } else if (c == '\'') {
-            std::string text;
-            ++pos;
-            while (true) {
-                if (pos >= s.size()) {
-                    malformed(s, pos);
-                }
-                if (s[pos] == '\'') {
-                    if (pos + 1 < s.size() && s[pos + 1] == '\'') {
-                        text.push_back('\'');
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                text.push_back(s[pos++]);
-            }
-            out.push_back({Kind::Text, std::move(text)});
+            out.push_back({Kind::Text, readQuoted(s, pos)});
         } else if (c == '/') {
             out.push_back({Kind::NewLine, {}});
             ++pos;
@@ -113,29 +149,12 @@ std::size_t RecordLayout::parseList(std::string_view s, std::size_t pos, std::ve
                 malformed(s, pos);
             }
         } else if (c == 'I' || c == 'F' || c == 'E' || c == 'A') {
-            ++pos;
-            int width = readNumber(s, pos);
-            int decimals = 0;
-            if (c == 'F' || c == 'E') {
-                if (width < 1 || pos >= s.size() || s[pos] != '.') {
-                    malformed(s, pos);
-                }
-                ++pos;
-                decimals = readNumber(s, pos);
-                if (decimals < 0 || (c == 'E' && decimals < 1)) {
-                    malformed(s, pos);
-                }
-            } else if (c == 'A' && width < 0) {
-                width = 1;
-            }
-            if (width < 1) {
-                malformed(s, pos);
-            }
+            const FieldSize size = readFieldSize(s, pos);
             const Kind kind = c == 'I'   ? Kind::Integer
                               : c == 'F' ? Kind::Fixed
                               : c == 'E' ? Kind::Exponent
                                          : Kind::Alpha;
-            out.push_back({kind, {}, width, decimals});
+            out.push_back({kind, {}, size.width, size.decimals});
         } else {
             malformed(s, pos);
         }

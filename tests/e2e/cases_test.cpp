@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "text_diff.h"
 
 namespace keldrim::testing {
 namespace {
@@ -64,84 +65,86 @@ std::string testNameOf(const ::testing::TestParamInfo<std::string>& info)
     return name;
 }
 
-// A line made readable: CR, LF, tab and other control bytes shown as escapes.
-std::string visible(const std::string& line)
-{
-    std::string out;
-    for (const char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u >= 0x7f) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Lines split after each LF, the LF kept so that a missing line end shows.
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end + 1 - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string quotedLine(const std::vector<std::string>& lines, std::size_t i)
-{
-    if (i >= lines.size()) {
-        return "<end of text>";
-    }
-    std::string out(1, '"');
-    out += visible(lines[i]);
-    out += '"';
-    return out;
-}
-
-// Empty when equal; otherwise the first differing line with its number.
-std::string firstDifference(const std::string& expected, const std::string& actual)
-{
-    if (expected == actual) {
-        return {};
-    }
-    const std::vector<std::string> want = linesOf(expected);
-    const std::vector<std::string> got = linesOf(actual);
-    std::size_t i = 0;
-    while (i < want.size() && i < got.size() && want[i] == got[i]) {
-        ++i;
-    }
-    std::ostringstream s;
-    s << "first difference at line " << i + 1 << " (expected " << want.size()
-      << " lines, got " << got.size() << ")\n";
-    s << "  expected: " << quotedLine(want, i) << "\n";
-    s << "  actual:   " << quotedLine(got, i) << "\n";
-    return s.str();
-}
-
 std::string trimmed(std::string text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
         text.pop_back();
     }
     return text;
+}
+
+// Copies the files of before/ into the working directory; returns those that
+// are not the program's own, which must still be there, unchanged, afterwards.
+std::map<std::string, std::string> placeFilesBefore(const fs::path& caseDir, const fs::path& work)
+{
+    std::map<std::string, std::string> otherBefore;
+    if (fs::is_directory(caseDir / "before")) {
+        for (const auto& [name, content] : filesIn(caseDir / "before")) {
+            writeFile(work / name, content);
+            if (!isProgramFile(name)) {
+                otherBefore[name] = content;
+            }
+        }
+    }
+    return otherBefore;
+}
+
+// The error line: one line for a run that ends early, nothing otherwise.
+void expectErrorLine(const RunResult& r, int wantStatus, const fs::path& expectedDir)
+{
+    if (wantStatus == 0) {
+        EXPECT_EQ(r.err, "") << "a normal run writes nothing on standard error";
+        return;
+    }
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)
+        << "expected one error line, got: " << r.err;
+    const fs::path mustContain = expectedDir / "stderr-contains";
+    if (fs::exists(mustContain)) {
+        const std::string needle = trimmed(readFile(mustContain));
+        EXPECT_NE(r.err.find(needle), std::string::npos)
+            << "standard error \"" << visible(r.err) << "\" lacks \"" << needle << "\"";
+    }
+}
+
+// The program's files as expected/files holds them; absent there, absent here.
+void expectProgramFiles(const fs::path& expectedDir, const fs::path& work)
+{
+    for (const char* name : kProgramFiles) {
+        const fs::path want = expectedDir / "files" / name;
+        const fs::path got = work / name;
+        if (!fs::exists(want)) {
+            EXPECT_FALSE(fs::exists(got)) << name << " must not exist after the run";
+            continue;
+        }
+        if (!fs::is_regular_file(got)) {
+            ADD_FAILURE() << name << " missing after the run";
+            continue;
+        }
+        const std::string diff = firstDifference(readFile(want), readFile(got));
+        if (!diff.empty()) {
+            ADD_FAILURE() << name << ": " << diff;
+        }
+    }
+}
+
+// Nothing in the working directory but the program's files and the other
+// files of before/, unchanged.
+void expectNothingElse(const fs::path& work, const std::map<std::string, std::string>& otherBefore)
+{
+    std::set<std::string> leftOver;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work)) {
+        const std::string name = entry.path().filename().string();
+        if (isProgramFile(name) || otherBefore.count(name) != 0) {
+            continue;
+        }
+        leftOver.insert(name);
+    }
+    for (const std::string& name : leftOver) {
+        ADD_FAILURE() << "unexpected file left in the working directory: " << name;
+    }
+    for (const auto& [name, content] : otherBefore) {
+        EXPECT_EQ(readFile(work / name), content) << name << " was changed";
+    }
 }
 
 class FolderCase : public ::testing::TestWithParam<std::string> {};
@@ -154,15 +157,7 @@ TEST_P(FolderCase, RunMatchesExpected)
     ASSERT_TRUE(fs::is_regular_file(expectedDir / "stdout.txt")) << "no expected/stdout.txt";
 
     TempDir work;
-    std::map<std::string, std::string> otherBefore;
-    if (fs::is_directory(caseDir / "before")) {
-        for (const auto& [name, content] : filesIn(caseDir / "before")) {
-            writeFile(work.path() / name, content);
-            if (!isProgramFile(name)) {
-                otherBefore[name] = content;
-            }
-        }
-    }
+    const std::map<std::string, std::string> otherBefore = placeFilesBefore(caseDir, work.path());
     const fs::path stdinFile = caseDir / "stdin.txt";
     const std::string input = fs::exists(stdinFile) ? readFile(stdinFile) : std::string();
 
@@ -172,54 +167,13 @@ TEST_P(FolderCase, RunMatchesExpected)
 
     const int wantStatus = std::stoi(readFile(expectedDir / "status"));
     EXPECT_EQ(r.status, wantStatus) << "stderr: " << r.err;
-
     const std::string stdoutDiff = firstDifference(readFile(expectedDir / "stdout.txt"), r.out);
     if (!stdoutDiff.empty()) {
         ADD_FAILURE() << "standard output: " << stdoutDiff;
     }
-
-    // The error line: one line for a run that ends early, nothing otherwise.
-    if (wantStatus == 0) {
-        EXPECT_EQ(r.err, "") << "a normal run writes nothing on standard error";
-    } else {
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)
-            << "expected one error line, got: " << r.err;
-        const fs::path mustContain = expectedDir / "stderr-contains";
-        if (fs::exists(mustContain)) {
-            const std::string needle = trimmed(readFile(mustContain));
-            EXPECT_NE(r.err.find(needle), std::string::npos)
-                << "standard error \"" << visible(r.err) << "\" lacks \"" << needle << "\"";
-        }
-    }
-
-    for (const char* name : kProgramFiles) {
-        const fs::path want = expectedDir / "files" / name;
-        const fs::path got = work.path() / name;
-        if (!fs::exists(want)) {
-            EXPECT_FALSE(fs::exists(got)) << name << " must not exist after the run";
-            continue;
-        }
-        ASSERT_TRUE(fs::is_regular_file(got)) << name << " missing after the run";
-        const std::string diff = firstDifference(readFile(want), readFile(got));
-        if (!diff.empty()) {
-            ADD_FAILURE() << name << ": " << diff;
-        }
-    }
-
-    std::set<std::string> leftOver;
-    for (const fs::directory_entry& entry : fs::directory_iterator(work.path())) {
-        const std::string name = entry.path().filename().string();
-        if (isProgramFile(name) || otherBefore.count(name) != 0) {
-            continue;
-        }
-        leftOver.insert(name);
-    }
-    for (const std::string& name : leftOver) {
-        ADD_FAILURE() << "unexpected file left in the working directory: " << name;
-    }
-    for (const auto& [name, content] : otherBefore) {
-        EXPECT_EQ(readFile(work.path() / name), content) << name << " was changed";
-    }
+    expectErrorLine(r, wantStatus, expectedDir);
+    expectProgramFiles(expectedDir, work.path());
+    expectNothingElse(work.path(), otherBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderCase, ::testing::ValuesIn(caseNames()), testNameOf);

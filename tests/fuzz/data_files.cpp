@@ -1,6 +1,7 @@
 #include "data_files.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "input/input.h"
@@ -298,84 +299,101 @@ std::string damageCount(Rng& rng, const char* name, const std::string& text)
                                    outOfRange(rng, {"0", "-1", "51", "2147483647", "50", "1"}));
 }
 
+// CR LF line ends made LF, lone CR, or none at all.
+std::string changeLineEnds(Rng& rng, const std::string& text)
+{
+    std::string out;
+    const std::size_t form = static_cast<std::size_t>(rng.below(3));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += form == 0 ? "\n" : form == 1 ? "\r" : " ";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A line doubled or dropped.
+std::string doubleOrDropLine(Rng& rng, const std::string& text)
+{
+    std::vector<std::string> lines = splitLines(text);
+    if (!lines.empty()) {
+        const std::size_t at = static_cast<std::size_t>(rng.below(lines.size()));
+        if (rng.chance(0.5)) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+        else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return joinLines(lines);
+}
+
+// One damage of one kind, chosen at random.
+std::string damageOnce(Rng& rng, const char* name, std::string text)
+{
+    const std::size_t n = text.size();
+    switch (rng.below(11)) {
+    case 0:  // broken off
+        if (n > 0) text.resize(static_cast<std::size_t>(rng.below(n)));
+        break;
+    case 1:  // bytes flipped
+        for (int k = static_cast<int>(rng.range(1, 4)); k > 0 && n > 0; --k) {
+            const auto at = static_cast<std::size_t>(rng.below(n));
+            text[at] = static_cast<char>(text[at] ^ static_cast<char>(rng.range(1, 255)));
+        }
+        break;
+    case 2:  // a piece cut out
+        if (n > 0) {
+            const std::size_t at = static_cast<std::size_t>(rng.below(n));
+            text.erase(at, static_cast<std::size_t>(rng.range(1, 40)));
+        }
+        break;
+    case 3:  // something put in
+    {
+        const auto at = static_cast<std::size_t>(rng.below(n + 1));
+        const std::string piece =
+            rng.chance(0.5) ? randomBytes(rng, static_cast<std::size_t>(rng.range(1, 20)), false)
+                            : concat({" ", brokenRealText(rng), " "});
+        text.insert(at, piece);
+        break;
+    }
+    case 4: {  // one value replaced
+        const auto spans = tokenSpans(text);
+        if (!spans.empty()) {
+            const auto& s = spans[static_cast<std::size_t>(rng.below(spans.size()))];
+            const std::string value = rng.chance(0.5) ? brokenRealText(rng)
+                                      : rng.chance(0.5) ? edgeRealText(rng)
+                                                        : edgeIntegerText(rng);
+            text.replace(s.first, s.second - s.first, value);
+        }
+        break;
+    }
+    case 5:
+    case 6:
+        text = damageCount(rng, name, text);
+        break;
+    case 7:
+        text = changeLineEnds(rng, text);
+        break;
+    case 8:
+        text = doubleOrDropLine(rng, text);
+        break;
+    case 9:  // lines added at the end
+        for (int k = static_cast<int>(rng.range(1, 3)); k > 0; --k) {
+            text += junkLine(rng) + "\r\n";
+        }
+        break;
+    default:  // the last line end taken away
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        break;
+    }
+    return text;
+}
+
 std::string damage(Rng& rng, const char* name, std::string text)
 {
     const int steps = static_cast<int>(rng.range(1, 3));
     for (int step = 0; step < steps; ++step) {
-        const std::size_t n = text.size();
-        switch (rng.below(11)) {
-        case 0:  // broken off
-            if (n > 0) text.resize(static_cast<std::size_t>(rng.below(n)));
-            break;
-        case 1:  // bytes flipped
-            for (int k = static_cast<int>(rng.range(1, 4)); k > 0 && n > 0; --k) {
-                const auto at = static_cast<std::size_t>(rng.below(n));
-                text[at] = static_cast<char>(text[at] ^ static_cast<char>(rng.range(1, 255)));
-            }
-            break;
-        case 2:  // a piece cut out
-            if (n > 0) {
-                const std::size_t at = static_cast<std::size_t>(rng.below(n));
-                text.erase(at, static_cast<std::size_t>(rng.range(1, 40)));
-            }
-            break;
-        case 3:  // something put in
-        {
-            const auto at = static_cast<std::size_t>(rng.below(n + 1));
-            const std::string piece =
-                rng.chance(0.5) ? randomBytes(rng, static_cast<std::size_t>(rng.range(1, 20)), false)
-                                : concat({" ", brokenRealText(rng), " "});
-            text.insert(at, piece);
-            break;
-        }
-        case 4: {  // one value replaced
-            const auto spans = tokenSpans(text);
-            if (!spans.empty()) {
-                const auto& s = spans[static_cast<std::size_t>(rng.below(spans.size()))];
-                const std::string value = rng.chance(0.5) ? brokenRealText(rng)
-                                          : rng.chance(0.5) ? edgeRealText(rng)
-                                                            : edgeIntegerText(rng);
-                text.replace(s.first, s.second - s.first, value);
-            }
-            break;
-        }
-        case 5:
-        case 6:
-            text = damageCount(rng, name, text);
-            break;
-        case 7: {  // LF line ends, or lone CR, or none at all
-            std::string out;
-            const std::size_t form = static_cast<std::size_t>(rng.below(3));
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                    out += form == 0 ? "\n" : form == 1 ? "\r" : " ";
-                    ++i;
-                } else {
-                    out += text[i];
-                }
-            }
-            text = out;
-            break;
-        }
-        case 8: {  // a line doubled or dropped
-            std::vector<std::string> lines = splitLines(text);
-            if (!lines.empty()) {
-                const std::size_t at = static_cast<std::size_t>(rng.below(lines.size()));
-                if (rng.chance(0.5)) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
-                else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
-            }
-            text = joinLines(lines);
-            break;
-        }
-        case 9:  // lines added at the end
-            for (int k = static_cast<int>(rng.range(1, 3)); k > 0; --k) {
-                text += junkLine(rng) + "\r\n";
-            }
-            break;
-        default:  // the last line end taken away
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            break;
-        }
+        text = damageOnce(rng, name, std::move(text));
     }
     return text;
 }

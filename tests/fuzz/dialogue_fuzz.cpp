@@ -56,11 +56,13 @@
 #include "input/input.h"
 #include "text/run_ended.h"
 #include "run_program.h"
+#include "text_diff.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace keldrim::fuzz;
+using keldrim::testing::firstDifference;
 using keldrim::testing::RunResult;
 
 constexpr double kTimeLimitSeconds = 1.0;
@@ -122,18 +124,6 @@ std::string describeFile(const FileSet& files, const std::string& name)
     const auto it = files.find(name);
     if (it == files.end()) return "absent";
     return std::to_string(it->second.size()) + " bytes \"" + escaped(it->second) + "\"";
-}
-
-// Where two texts first differ, for a short failure message.
-std::string firstDifference(const std::string& got, const std::string& want)
-{
-    std::size_t i = 0;
-    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
-    const std::size_t from = i < 40 ? 0 : i - 40;
-    return "they differ from byte " + std::to_string(i) + " (" + std::to_string(got.size()) +
-           " vs " + std::to_string(want.size()) + " bytes): got \"..." +
-           escaped(std::string_view(got).substr(from, 120)) + "\", want \"..." +
-           escaped(std::string_view(want).substr(from, 120)) + "\"";
 }
 
 // ---------------------------------------------------------------------------
@@ -304,7 +294,7 @@ private:
             fail(std::string(name) + " should be " + why + ", but it is absent");
         } else if (after->second != *expected) {
             fail(std::string(name) + " should be " + why + "; " +
-                 firstDifference(after->second, *expected));
+                 firstDifference(*expected, after->second));
         }
     }
 
@@ -364,7 +354,7 @@ private:
                 fail(file + " was written but its reader finds no usable file in it");
             } else if (back != after->second) {
                 fail(file + " reads back, but is not what the writer makes of it; " +
-                     firstDifference(after->second, back));
+                     firstDifference(back, after->second));
             }
         }
     }

@@ -37,29 +37,23 @@ void setNonBlocking(int fd)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-}  // namespace
-
-RunResult runProgram(const fs::path& program, const fs::path& workDir, const std::string& input,
-                     double timeoutSeconds)
+// Starts `program` in `workDir` with the given descriptors as its standard
+// input, output and error; the environment holds only PATH, LC_ALL=C and any
+// sanitizer options, so that a sanitized build reports its findings.
+int spawnProgram(const std::string& program, const fs::path& workDir, int in, int out, int err,
+                 pid_t& pid)
 {
-    int inPipe[2], outPipe[2], errPipe[2];
-    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 ||
-        ::pipe2(errPipe, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
 
-    const std::string programText = program.string();
-    std::vector<char*> argv{const_cast<char*>(programText.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
     std::string pathVar = "PATH=/usr/bin:/bin";
     std::string localeVar = "LC_ALL=C";
     std::vector<char*> envp{pathVar.data(), localeVar.data()};
-    // Sanitizer options are passed through so a sanitized build reports its findings.
     std::vector<std::string> kept;
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) {
@@ -71,38 +65,23 @@ RunResult runProgram(const fs::path& program, const fs::path& workDir, const std
     }
     envp.push_back(nullptr);
 
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(),
-                                 envp.data());
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ::close(inPipe[0]);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    if (rc != 0) {
-        ::close(inPipe[1]);
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        throw std::runtime_error("cannot start " + programText);
-    }
+    return rc;
+}
 
-    RunResult result;
-    setNonBlocking(inPipe[1]);
+// Feeds `input` to the child and collects its output and error until both
+// are closed or the deadline passes (then the child is killed). Closes every
+// descriptor it is given.
+void exchange(pid_t pid, const std::string& input, int inFd, int outFd, int errFd,
+              std::chrono::steady_clock::time_point deadline, RunResult& result)
+{
+    setNonBlocking(inFd);
     std::size_t written = 0;
-    int inFd = inPipe[1];
     if (input.empty()) {
         ::close(inFd);
         inFd = -1;
     }
-    int outFd = outPipe[0];
-    int errFd = errPipe[0];
-    // Writing to a child that has stopped reading must not kill the test.
-    struct sigaction ignore {};
-    struct sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
-
-    const auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
     char buffer[65536];
     while (outFd >= 0 || errFd >= 0) {
         const auto now = std::chrono::steady_clock::now();
@@ -144,6 +123,42 @@ RunResult runProgram(const fs::path& program, const fs::path& workDir, const std
     for (int fd : {inFd, outFd, errFd}) {
         if (fd >= 0) ::close(fd);
     }
+}
+
+}  // namespace
+
+RunResult runProgram(const fs::path& program, const fs::path& workDir, const std::string& input,
+                     double timeoutSeconds)
+{
+    int inPipe[2], outPipe[2], errPipe[2];
+    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 ||
+        ::pipe2(errPipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const std::string programText = program.string();
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = spawnProgram(programText, workDir, inPipe[0], outPipe[1], errPipe[1], pid);
+    ::close(inPipe[0]);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (rc != 0) {
+        ::close(inPipe[1]);
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        throw std::runtime_error("cannot start " + programText);
+    }
+
+    RunResult result;
+    // Writing to a child that has stopped reading must not kill the test.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    exchange(pid, input, inPipe[1], outPipe[0], errPipe[0],
+             start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(timeoutSeconds)),
+             result);
     int wstatus = 0;
     while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }

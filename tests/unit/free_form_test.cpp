@@ -18,6 +18,7 @@
 
 #include "text/fields.h"
 #include "text/free_form.h"
+#include "text_diff.h"
 
 namespace keldrim {
 namespace {
@@ -34,20 +35,7 @@ std::string hexBits(float x)
     return buffer;
 }
 
-std::string visible(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\r') {
-            out += "<CR>";
-        } else if (c == '\n') {
-            out += "<LF>\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using testing::visible;
 
 // ================================================================ output
 
@@ -417,11 +405,11 @@ TEST(FreeFormReadTest, IntegerTokens)
     }
 }
 
-TEST(FreeFormReadTest, RealTokens)
+TEST(FreeFormReadTest, RealTokensRead)
 {
     struct Case {
         const char* token;
-        std::optional<float> value;
+        float value;
     };
     const Case cases[] = {
         {"1.5", 1.5f},
@@ -449,46 +437,53 @@ TEST(FreeFormReadTest, RealTokens)
         // Rounded straight to single precision, not through double: the
         // decimal lies just above the tie 1 + 2^-24, so it rounds up.
         {"1.0000000596046447753906250001", 1.00000011920928955078125f},
-        {".", std::nullopt},
-        {"-.", std::nullopt},
-        {"e5", std::nullopt},
-        {"E5", std::nullopt},
-        {".e5", std::nullopt},
-        {"1.5e", std::nullopt},
-        {"1.5e+", std::nullopt},
-        {"1.5E+-3", std::nullopt},
-        {"1.5.2", std::nullopt},
-        {"1..5", std::nullopt},
-        {"1e5.0", std::nullopt},
-        {"1.0+5", std::nullopt},
-        {"1.5q", std::nullopt},
-        {"1.5x3", std::nullopt},
-        {"", std::nullopt},
-        {"+", std::nullopt},
-        {"-", std::nullopt},
-        {"inf", std::nullopt},
-        {"-inf", std::nullopt},
-        {"infinity", std::nullopt},
-        {"Infinity", std::nullopt},
-        {"nan", std::nullopt},
-        {"NaN", std::nullopt},
-        {"0x1p3", std::nullopt},
-        {"0x10", std::nullopt},
-        {"1e39", std::nullopt},
-        {"-1e39", std::nullopt},
-        {"3.4028236e38", std::nullopt},  // beyond the largest float by more than half a step
-        {"1D400", std::nullopt},
-        {"2*1.5", std::nullopt},
-        {"1.5/", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("token \"") + c.token + "\"");
         const std::optional<float> value = parseReal(c.token);
-        ASSERT_EQ(value.has_value(), c.value.has_value());
-        if (value) {
-            EXPECT_EQ(bits(*value), bits(*c.value))
-                << hexBits(*value) << " instead of " << hexBits(*c.value);
-        }
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(bits(*value), bits(c.value)) << hexBits(*value) << " instead of " << hexBits(c.value);
+    }
+}
+
+TEST(FreeFormReadTest, RealTokensRefused)
+{
+    const char* const tokens[] = {
+        ".",
+        "-.",
+        "e5",
+        "E5",
+        ".e5",
+        "1.5e",
+        "1.5e+",
+        "1.5E+-3",
+        "1.5.2",
+        "1..5",
+        "1e5.0",
+        "1.0+5",
+        "1.5q",
+        "1.5x3",
+        "",
+        "+",
+        "-",
+        "inf",
+        "-inf",
+        "infinity",
+        "Infinity",
+        "nan",
+        "NaN",
+        "0x1p3",
+        "0x10",
+        "1e39",
+        "-1e39",
+        "3.4028236e38",  // beyond the largest float by more than half a step
+        "1D400",
+        "2*1.5",
+        "1.5/",
+    };
+    for (const char* token : tokens) {
+        SCOPED_TRACE(std::string("token \"") + token + "\"");
+        EXPECT_FALSE(parseReal(token).has_value());
     }
 }
 

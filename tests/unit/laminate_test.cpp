@@ -828,20 +828,26 @@ TEST(LaminateOrderTest, QuewAndQbarBitForBitOverAnAngleSweep)
     }
 }
 
-// [ABD], the thermal resultants and the laminate expansion of an unsymmetric
-// 24-ply hybrid: every accumulator is rounded after each ply's (or column's)
-// term, B and D are halved and divided by three once at the end, the powers
-// of z are formed and subtracted.
-TEST(LaminateOrderTest, AbdThermalResultantsAndExpansionBitForBit)
+// An unsymmetric 24-ply hybrid of three materials and eleven angles, its
+// stiffness and ply expansion built.
+AnalysisState hybridLaminate()
 {
     const float angles[] = {0.0f, 30.0f, -45.0f, 90.0f, 17.0f, -60.0f, 75.0f, 45.0f, -81.0f, 5.0f, -90.0f};
     std::vector<Ply> plies;
     for (int k = 0; k < 24; ++k) plies.push_back({k % 3 + 1, angles[k % 11]});
     AnalysisState s = makeLaminate({kCarbon, kGlass, kSoftShear}, plies);
     runStiffness(s);
+    return s;
+}
+
+// [ABD] of the hybrid: every accumulator is rounded after each ply's term, B
+// and D are halved and divided by three once at the end, the powers of z are
+// formed and subtracted.
+TEST(LaminateOrderTest, AbdBitForBit)
+{
+    const AnalysisState s = hybridLaminate();
     const PlyStack& l = s.laminate;
     const PlyMatrices& QBAR = s.stiffness.QBAR;
-    const PlyExpansions& alpha = s.expansion.plyAlphaXY;
     const int n = l.plyCount;
 
     PlyCoordinates z{};
@@ -871,6 +877,39 @@ TEST(LaminateOrderTest, AbdThermalResultantsAndExpansionBitForBit)
             EXPECT_EQ(bits(s.stiffness.ABD(i + 3, j + 3)), bits(D)) << entry("D", i, j);
         }
     }
+}
+
+// [ABD] is written whole, whatever it held before: its four 3 x 3 blocks
+// cover every entry.
+TEST(LaminateOrderTest, AbdOverwritesEveryEntry)
+{
+    const AnalysisState built = hybridLaminate();
+    AnalysisState s = built;
+    for (int i = 1; i <= kLaminateOrder; ++i) {
+        for (int j = 1; j <= kLaminateOrder; ++j) {
+            s.stiffness.ABD(i, j) = std::numeric_limits<float>::quiet_NaN();
+        }
+    }
+    PlyStack& l = s.laminate;
+    ABDMATR(l.plyCount, l.totalThickness, l.plyZ, s.stiffness.QBAR, s.stiffness.ABD,
+            s.materials.THICKNESS, l.plyMaterial);
+    for (int i = 1; i <= kLaminateOrder; ++i) {
+        for (int j = 1; j <= kLaminateOrder; ++j) {
+            EXPECT_EQ(bits(s.stiffness.ABD(i, j)), bits(built.stiffness.ABD(i, j))) << entry("ABD", i, j);
+        }
+    }
+}
+
+// The thermal resultants and the laminate expansion of the hybrid: each
+// accumulator rounded after each term.
+TEST(LaminateOrderTest, ThermalResultantsAndExpansionBitForBit)
+{
+    const AnalysisState s = hybridLaminate();
+    const PlyStack& l = s.laminate;
+    const PlyMatrices& QBAR = s.stiffness.QBAR;
+    const PlyExpansions& alpha = s.expansion.plyAlphaXY;
+    const int n = l.plyCount;
+    const PlyCoordinates& z = l.plyZ;
 
     float NT[7] = {};
     for (int k = 1; k <= n; ++k) {

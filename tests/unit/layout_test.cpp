@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/layout.h"
+#include "text_diff.h"
 
 namespace keldrim {
 namespace {
@@ -20,23 +21,7 @@ struct LayoutCase {
     std::string expected;
 };
 
-// Shows CR and LF so that a wrong line end is visible in a failure message.
-std::string visible(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\r') {
-            out += "<CR>";
-        } else if (c == '\n') {
-            out += "<LF>";
-        } else if (c == '\t') {
-            out += "<TAB>";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using testing::visible;
 
 void expectLayouts(const std::vector<LayoutCase>& cases)
 {

@@ -124,9 +124,9 @@ AnalysisState sinusoidalState(const SinusoidalCase& c, const Laminate& L)
     s.expansion.alphaX = c.alphaX;
     s.expansion.alphaY = c.alphaY;
     s.loadCase.kind = c.kind;
-    s.loadCase.loadValues(1) = c.Nxx;
-    s.loadCase.loadValues(2) = c.Nyy;
-    s.loadCase.loadValues(6) = c.q0;
+    s.loadCase.loadValues(LoadSlot::Nxx) = c.Nxx;
+    s.loadCase.loadValues(LoadSlot::Nyy) = c.Nyy;
+    s.loadCase.loadValues(LoadSlot::Transverse) = c.q0;
     s.loadCase.tStressFree = c.tStressFree;
     s.loadCase.tAssembly = c.tAssembly;
     s.loadCase.tService = c.tService;
@@ -220,7 +220,7 @@ TEST(PlateSinusoidalCases, S1AtAssemblyTemperatureEqualsS4WithoutLoads)
     // the temperatures.
     const SinusoidalCase s1{"", 1, 20.0f, 13.0f, 5.0f, -3.0f, 2.5f, 270.0f, 70.0f, 70.0f, 1.3e-5f, 2.1e-5f};
     SinusoidalCase s4 = s1;
-    s4.kind = 2;
+    s4.kind = SinusoidalS4;
     s4.Nxx = s4.Nyy = 0.0f;
     s4.tService = 95.0f;
     AnalysisState first = sinusoidalState(s1, kOrtho);
@@ -273,7 +273,7 @@ float stepwiseS1(const AnalysisState& s, bool fused)
     const float Nt = float(mul(mul(double(dTa) - double(dTs), double(T)), mul(aOverPi, aOverPi)));
     const float DEN = float(mul(add(double(Ds), double(Nt)), mul(mul(pi, pi), mul(pi, pi))));
     const double bR = mul(b, double(R));
-    return float(mul(mul(mul(bR, bR), mul(bR, bR)), double(s.loadCase.loadValues(6))) / double(DEN));
+    return float(mul(mul(mul(bR, bR), mul(bR, bR)), double(s.loadCase.loadValues(LoadSlot::Transverse))) / double(DEN));
 }
 
 TEST(PlateSinusoidalCases, S1KeepsItsSinglePrecisionOrderOfEvaluation)
@@ -339,9 +339,9 @@ const char* nameOf(Series s)
 LoadSlots inPlaneAndTransverse(float Nxx, float Nyy, float load)
 {
     LoadSlots slots;
-    slots(1) = Nxx;
-    slots(2) = Nyy;
-    slots(6) = load;
+    slots(LoadSlot::Nxx) = Nxx;
+    slots(LoadSlot::Nyy) = Nyy;
+    slots(LoadSlot::Transverse) = load;
     return slots;
 }
 
@@ -517,7 +517,7 @@ std::vector<float> stepwiseUniform(int steps, float a, float b, const LaminateMa
 {
     const double pi = kPiD;
     const double D11 = M(4, 4), D12 = M(4, 5), D22 = M(5, 5), D66 = M(6, 6);
-    const double Nxx = loads(1), Nyy = loads(2), L = loads(6);
+    const double Nxx = loads(LoadSlot::Nxx), Nyy = loads(LoadSlot::Nyy), L = loads(LoadSlot::Transverse);
     const float R = float(double(a) / double(b));
     const double r = R;
     std::vector<float> entries;

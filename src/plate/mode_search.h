@@ -1,0 +1,46 @@
+// Internal to the buckling searches: every mode (m, n), m, n = 1..50, offered
+// in turn to a running search for the candidate of smallest magnitude.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace keldrim::plate_detail {
+
+// Half-waves in each direction: the modes searched are m, n = 1..50.
+inline constexpr int kModeCount = 50;
+
+// Where a search starts: larger in magnitude than any candidate of interest,
+// so the first finite candidate replaces it.
+inline constexpr float kNoCandidateYet = 1.0E30f;
+
+// A running search for the candidate of smallest magnitude. The strict
+// comparison keeps the first mode on a tie and never takes an infinity or a
+// not-a-number value; the mode stays as it was until a candidate is taken.
+struct ModeSearch {
+    float value;
+    std::int32_t m;
+    std::int32_t n;
+
+    void offer(float candidate, int modeM, int modeN)
+    {
+        if (std::fabs(candidate) < std::fabs(value)) {
+            value = candidate;
+            m = modeM;
+            n = modeN;
+        }
+    }
+};
+
+// Calls visit(m, n) for m = 1..50 and, within each m, n = 1..50.
+template <typename Visit>
+void forEveryMode(Visit visit)
+{
+    for (int m = 1; m <= kModeCount; ++m) {
+        for (int n = 1; n <= kModeCount; ++n) {
+            visit(m, n);
+        }
+    }
+}
+
+}  // namespace keldrim::plate_detail

@@ -1,0 +1,32 @@
+// Where whole lines of output go: the console, the report (its file and the
+// console together) or a file. Everything reaches it through write(), from a
+// record layout or as free-form items.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "text/free_form.h"
+#include "text/layout.h"
+
+namespace keldrim {
+
+class LineSink {
+public:
+    // Writes text that already holds whole lines.
+    virtual void write(std::string_view lines) = 0;
+
+    void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
+    {
+        write(layout.format(values));
+    }
+    void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
+
+protected:
+    LineSink() = default;
+    LineSink(const LineSink&) = default;
+    LineSink& operator=(const LineSink&) = default;
+    ~LineSink() = default;
+};
+
+}  // namespace keldrim
