@@ -7,7 +7,6 @@
 #include "input/input.h"
 #include "input/stored_stage.h"
 #include "text/files.h"
-#include "text/run_ended.h"
 
 namespace keldrim {
 
@@ -82,11 +81,6 @@ bool isNavierKind(std::int32_t kind)
     return kind == UniformPressure || kind == PatchLoad || kind == PointLoad;
 }
 
-[[noreturn]] void inputEndedAt(std::string_view question)
-{
-    throw RunEnded("the input ended at the " + std::string(question));
-}
-
 // Step 3: the loading menu, asked until the answer is 1 to 6.
 void chooseLoadingType(LoadCase& load, Console& console)
 {
@@ -95,7 +89,7 @@ void chooseLoadingType(LoadCase& load, Console& console)
         load.bucklingOption = 0;
         const ReadOutcome outcome = console.readGuarded({&load.kind});
         if (outcome == ReadOutcome::EndOfInput) {
-            inputEndedAt("loading menu");
+            throw inputEnded({"the type of loading (1 to 6)"});
         }
         if (outcome == ReadOutcome::Done && load.kind >= 1 && load.kind <= 6) {
             return;
@@ -107,10 +101,10 @@ void chooseLoadingType(LoadCase& load, Console& console)
 void askTemperaturesFromStressFree(LoadCase& load, Console& console)
 {
     console.print(kEnterStressFree);
-    console.read({&load.tStressFree});
+    console.read({&load.tStressFree}, {"the stress-free temperature"});
     console.printFree({" "});
     console.printFree({"   ENTER THE TEMPERATURE AT WHICH THE STRUCTURE IS ASSEMBLED"});
-    console.read({&load.tAssembly});
+    console.read({&load.tAssembly}, {"the assembly temperature"});
 }
 
 // Steps 5 and 6: the series size, then the Navier sub-menu and its load.
@@ -120,7 +114,7 @@ void askNavierLoad(LoadCase& load, Console& console)
         console.print(kEnterSeriesSize);
         const ReadOutcome outcome = console.readGuarded({&load.maxTerms});
         if (outcome == ReadOutcome::EndOfInput) {
-            inputEndedAt("question for the largest m = n");
+            throw inputEnded({"the maximum value of m = n"});
         }
         if (outcome == ReadOutcome::Error || load.maxTerms < 1) {
             console.print(kSeriesSizeError);
@@ -131,7 +125,7 @@ void askNavierLoad(LoadCase& load, Console& console)
             continue;
         }
         console.print(kNavierMenu);
-        console.read({&load.bucklingOption});
+        console.read({&load.bucklingOption}, {"the type of transverse loading (1 to 3)"});
         switch (load.bucklingOption) {
         case 1:
             load.kind = UniformPressure;
@@ -146,7 +140,8 @@ void askNavierLoad(LoadCase& load, Console& console)
             console.print(kNavierMenuError);
             continue;
         }
-        console.read({&load.loadValues(kTransverse)});
+        console.read({&load.loadValues(kTransverse)},
+                     {load.kind == UniformPressure ? "the uniform transverse load" : "the load P"});
         return;
     }
 }
@@ -156,24 +151,24 @@ void askBucklingLoad(LoadCase& load, Console& console)
 {
     while (true) {
         console.print(kBucklingMenu);
-        console.read({&load.bucklingOption});
+        console.read({&load.bucklingOption}, {"the buckling option (1 to 3)"});
         switch (load.bucklingOption) {
         case 1:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nyy"});
             console.printFree({" "});
-            console.read({&load.loadValues(kNyy)});
+            console.read({&load.loadValues(kNyy)}, {"the constant value for Nyy"});
             return;
         case 2:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nxx"});
             console.printFree({" "});
-            console.read({&load.loadValues(kNxx)});
+            console.read({&load.loadValues(kNxx)}, {"the constant value for Nxx"});
             return;
         case 3:
             console.printFree({"  "});
             console.print(kEnterRatio);
-            console.read({&load.loadValues(kNyy)});
+            console.read({&load.loadValues(kNyy)}, {"the constant k of Nyy = k Nxx"});
             return;
         default:
             console.print(kBucklingMenuError);
@@ -186,7 +181,8 @@ void askResultantPair(LoadCase& load, Console& console)
     console.printFree({" "});
     console.printFree({"   ENTER STRESS RESULTANTS Nxx AND Nyy"});
     console.printFree({"  "});
-    console.read({&load.loadValues(kNxx), &load.loadValues(kNyy)});
+    console.read({&load.loadValues(kNxx), &load.loadValues(kNyy)},
+                 {"the stress resultants Nxx and Nyy"});
 }
 
 // Steps 3 to 11: everything the chosen loading needs, from the keyboard.
@@ -198,7 +194,7 @@ void typeLoading(LoadCase& load, Console& console)
     case SinusoidalS4:
     case SinusoidalS2S1:
         console.print(kEnterQo);
-        console.read({&load.loadValues(kTransverse)});
+        console.read({&load.loadValues(kTransverse)}, {"the load constant qo"});
         if (load.kind == SinusoidalS4) {
             askResultantPair(load, console);
             return;
@@ -206,12 +202,12 @@ void typeLoading(LoadCase& load, Console& console)
         askTemperaturesFromStressFree(load, console);
         console.printFree({"  "});
         console.print(kEnterService);
-        console.read({&load.tService});
+        console.read({&load.tService}, {"the service temperature"});
         if (load.kind == SinusoidalS2S1) {
             console.printFree({" "});
             console.printFree({"   ENTER STRESS RESULTANT Nxx"});
             console.printFree({" "});
-            console.read({&load.loadValues(kNxx)});
+            console.read({&load.loadValues(kNxx)}, {"the stress resultant Nxx"});
         }
         return;
     case UniformPressure:
@@ -319,7 +315,8 @@ void acquireLoadCase(AnalysisState& state, Console& console)
 {
     LoadCase& load = state.loadCase;
     acquireStored(
-        console, kReadFromFile, kNoFile, [&] { return readLoadsFile(load); },
+        console, kReadFromFile, {"the answer to READ PLATE LOADING FROM FILE? (Y/N)"},
+        {"the answer to IS THIS CORRECT? (Y/N) after the loading"}, kNoFile, [&] { return readLoadsFile(load); },
         [&] { typeLoading(load, console); }, [&] { echoLoading(load, state.plate, console); },
         [&] { writeLoadsFile(load); });
 }

@@ -1,5 +1,7 @@
 #include "text/console.h"
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -13,14 +15,14 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "   PRESS ENTER TO CONTINUE";
 
-void endRunOn(ReadOutcome outcome)
+std::string withReason(std::string_view what, int error)
 {
-    if (outcome == ReadOutcome::EndOfInput) {
-        throw RunEnded("the input ended before the answer was complete");
+    std::string message(what);
+    if (error != 0) {
+        message += ": ";
+        message += std::strerror(error);
     }
-    if (outcome == ReadOutcome::Error) {
-        throw RunEnded("an answer could not be read as the number asked for");
-    }
+    return message;
 }
 
 }  // namespace
@@ -28,8 +30,12 @@ void endRunOn(ReadOutcome outcome)
 std::optional<std::string> Console::Keyboard::nextLine()
 {
     std::string line;
+    errno = 0;
     // A last line without a line end is still a line.
     if (!std::getline(in_, line) && line.empty()) {
+        if (in_.bad()) {
+            throw RunEnded(withReason("standard input could not be read", errno));
+        }
         return std::nullopt;
     }
     return withoutCarriageReturn(std::move(line));
@@ -37,9 +43,18 @@ std::optional<std::string> Console::Keyboard::nextLine()
 
 Console::Console(std::istream& in, std::ostream& out) : keyboard_(in), out_(out) {}
 
+void Console::outputFailed(int error)
+{
+    throw RunEnded(withReason("standard output could not be written", error));
+}
+
 void Console::write(std::string_view lines)
 {
+    errno = 0;
     out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    if (!out_) {
+        outputFailed(errno);
+    }
 }
 
 void Console::print(const RecordLayout& layout, std::initializer_list<FieldValue> values)
@@ -54,7 +69,22 @@ void Console::printFree(std::initializer_list<FreeItem> items)
 
 void Console::flush()
 {
+    errno = 0;
     out_.flush();
+    if (!out_) {
+        outputFailed(errno);
+    }
+}
+
+void Console::flushAfterFailure() noexcept
+{
+    try {
+        if (out_) {
+            out_.flush();
+        }
+    } catch (...) {
+        // The run has failed already; its own message is what counts.
+    }
 }
 
 ReadOutcome Console::readGuarded(std::initializer_list<ReadTarget> targets)
@@ -63,16 +93,27 @@ ReadOutcome Console::readGuarded(std::initializer_list<ReadTarget> targets)
     return readFreeForm(keyboard_, std::span<const ReadTarget>(targets.begin(), targets.size()));
 }
 
-void Console::read(std::initializer_list<ReadTarget> targets)
+void Console::read(std::initializer_list<ReadTarget> targets, ReadFor what)
 {
-    endRunOn(readGuarded(targets));
+    flush();
+    ReadFailure failure;
+    const ReadOutcome outcome = readFreeForm(
+        keyboard_, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
+    if (outcome == ReadOutcome::EndOfInput) {
+        throw inputEnded(what);
+    }
+    if (outcome == ReadOutcome::Error) {
+        throw unreadableAnswer(failure, what);
+    }
 }
 
-char Console::readAnswer()
+char Console::readAnswer(ReadFor what)
 {
     flush();
     char letter = ' ';
-    endRunOn(readLetter(keyboard_, letter));
+    if (readLetter(keyboard_, letter) == ReadOutcome::EndOfInput) {
+        throw inputEnded(what);
+    }
     return letter;
 }
 
