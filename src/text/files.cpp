@@ -375,29 +375,27 @@ public:
         }
     }
 
-    // Gives the unnamed file a fresh name. False when the system cannot.
-    bool link()
+    // Gives the unnamed file the name of the file it replaces, when there is
+    // none yet: it appears complete at once. False when the name is taken or
+    // the system cannot link an unnamed file.
+    bool linkAsTheFile() { return linkTo(name_) == 0; }
+
+    // Gives the unnamed file a fresh temporary name. False when the system
+    // cannot.
+    bool linkUnderAFreshName()
     {
-#ifdef O_TMPFILE
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             std::string temp = temporaryName(name_);
-            int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
-            if (linked != 0 && errno != EEXIST) {
-                linked = ::linkat(fd_.get(), "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH);
-            }
-            if (linked == 0) {
+            const int error = linkTo(temp);
+            if (error == 0) {
                 tempName_ = std::move(temp);
                 return true;
             }
-            if (errno != EEXIST) {
+            if (error != EEXIST) {
                 return false;
             }
         }
         failOn(name_, EEXIST);
-#else
-        return false;
-#endif
     }
 
     void close()
@@ -416,6 +414,28 @@ public:
     }
 
 private:
+    // Links the unnamed file under `target`: 0, or the error.
+    int linkTo(const std::string& target)
+    {
+#ifdef O_TMPFILE
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return 0;
+        }
+        if (errno == EEXIST) {
+            return EEXIST;
+        }
+        // Without /proc: the descriptor itself, where this process may.
+        if (::linkat(fd_.get(), "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        return errno;
+#else
+        (void)target;
+        return ENOSYS;
+#endif
+    }
+
     const std::string& name_;
     Descriptor fd_;
     std::string tempName_;
@@ -456,15 +476,22 @@ void ReplacementFile::commit()
     };
     bool replaced = false;
     {
-        // Unnamed until it is complete and on disk: a run killed before the
-        // rename leaves nothing behind.
+        // Unnamed until it is complete and on disk, then named as the file
+        // itself when there is none, else under a fresh name renamed over the
+        // old file at once: a run killed on the way leaves nothing behind,
+        // short of a kill that cannot be held back landing between the link
+        // and the rename.
         NewFile file(name_);
         if (file.createUnnamed()) {
             fill(file);
-            if (file.link()) {
-                file.close();
+            if (!replacing && file.linkAsTheFile()) {
+                replaced = true;
+            } else if (file.linkUnderAFreshName()) {
                 file.rename();
                 replaced = true;
+            }
+            if (replaced) {
+                file.close();
             }
         }
     }
