@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "text/run_ended.h"
@@ -27,16 +28,47 @@ std::string withReason(std::string_view what, int error)
 
 }  // namespace
 
+// Makes the input stream pass on what goes wrong while it reads (a read
+// error, memory exhausted by an endless line) instead of only marking itself
+// bad, for as long as a line is being read.
+class ErrorsPassedOn {
+public:
+    explicit ErrorsPassedOn(std::istream& in) : in_(in), mask_(in.exceptions())
+    {
+        in_.exceptions(mask_ | std::ios::badbit);
+    }
+    ~ErrorsPassedOn()
+    {
+        try {
+            in_.exceptions(mask_);
+        } catch (...) {
+            // Restoring the mask of a stream that went bad: it stays bad.
+        }
+    }
+    ErrorsPassedOn(const ErrorsPassedOn&) = delete;
+    ErrorsPassedOn& operator=(const ErrorsPassedOn&) = delete;
+
+private:
+    std::istream& in_;
+    std::ios::iostate mask_;
+};
+
 std::optional<std::string> Console::Keyboard::nextLine()
 {
     std::string line;
     errno = 0;
-    // A last line without a line end is still a line.
-    if (!std::getline(in_, line) && line.empty()) {
-        if (in_.bad()) {
-            throw RunEnded(withReason("standard input could not be read", errno));
+    try {
+        const ErrorsPassedOn passed(in_);
+        // A last line without a line end is still a line.
+        if (!std::getline(in_, line) && line.empty()) {
+            return std::nullopt;
         }
-        return std::nullopt;
+    } catch (const std::ios_base::failure& e) {
+        const std::error_category& category = e.code().category();
+        const bool systemError =
+            category == std::system_category() || category == std::generic_category();
+        throw RunEnded(
+            withReason("standard input could not be read", systemError ? e.code().value() : errno));
     }
     return withoutCarriageReturn(std::move(line));
 }
