@@ -280,6 +280,8 @@ std::string directoryOf(const std::string& name)
 
 constexpr int kNameAttempts = 100;
 
+bool unnamedTemporaryFiles = true;
+
 // The new file, from its creation to its rename: a failure on the way closes
 // it and removes any name it was given.
 class NewFile {
@@ -299,16 +301,17 @@ public:
     bool createUnnamed()
     {
 #ifdef O_TMPFILE
-        const int fd = ::open(directoryOf(name_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fd_.reset(fd);
-            return true;
-        }
-        // Other errors (no permission, no such directory) hold for a named file too.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            failOn(name_, errno);
+        if (unnamedTemporaryFiles) {
+            const int fd =
+                ::open(directoryOf(name_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                fd_.reset(fd);
+                return true;
+            }
         }
 #endif
+        // Not offered here (or not on this file system): a named file, which
+        // also meets, and reports, any error that holds for every file there.
         return false;
     }
 
@@ -454,6 +457,11 @@ void syncDirectory(const std::string& name)
 }
 
 }  // namespace
+
+void useUnnamedTemporaryFiles(bool use)
+{
+    unnamedTemporaryFiles = use;
+}
 
 ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {}
 

@@ -71,4 +71,9 @@ private:
     std::string pending_;
 };
 
+// Whether a replacement starts from an unnamed temporary file where the
+// system offers one (the default). Tests turn it off to try the named
+// temporary files that other systems get.
+void useUnnamedTemporaryFiles(bool use);
+
 }  // namespace keldrim

@@ -104,7 +104,21 @@ private:
 };
 
 class DataFileTest : public FileTest {};
-class ReplacementFileTest : public FileTest {};
+// Every replacement test runs twice: with the unnamed temporary file of this
+// system, and with the named temporary files of systems without one.
+class ReplacementFileTest : public FileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        useUnnamedTemporaryFiles(GetParam());
+    }
+    void TearDown() override
+    {
+        useUnnamedTemporaryFiles(true);
+        FileTest::TearDown();
+    }
+};
 
 // ================================================================ reading
 
@@ -332,7 +346,7 @@ TEST_F(DataFileTest, ALinkToNothingReadsAsEmptyAndCreatesNothing)
 
 // ================================================================ replacing
 
-TEST_F(ReplacementFileTest, ReplacesTheWholeContent)
+TEST_P(ReplacementFileTest, ReplacesTheWholeContent)
 {
     writeFile("PLOADS", "AN OLD FILE THAT IS MUCH LONGER\r\nTHAN THE NEW ONE\r\nTHIRD LINE\r\n");
     {
@@ -345,7 +359,7 @@ TEST_F(ReplacementFileTest, ReplacesTheWholeContent)
     EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
 }
 
-TEST_F(ReplacementFileTest, CreatesAFileThatDidNotExist)
+TEST_P(ReplacementFileTest, CreatesAFileThatDidNotExist)
 {
     {
         ReplacementFile file("answer.txt");
@@ -357,7 +371,7 @@ TEST_F(ReplacementFileTest, CreatesAFileThatDidNotExist)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_F(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
+TEST_P(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
 {
     writeFile("PPROPS", "OLD\r\n");
     {
@@ -369,7 +383,7 @@ TEST_F(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
     EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
 }
 
-TEST_F(ReplacementFileTest, OldFileStaysUntilCommit)
+TEST_P(ReplacementFileTest, OldFileStaysUntilCommit)
 {
     const std::string old = "    2\r\n   1.000000       2.000000    \r\n";
     writeFile("LAMINATE", old);
@@ -383,7 +397,7 @@ TEST_F(ReplacementFileTest, OldFileStaysUntilCommit)
     EXPECT_EQ(entries(), std::set<std::string>{"LAMINATE"});
 }
 
-TEST_F(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
+TEST_P(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
 {
     {
         ReplacementFile file("PLOADS");
@@ -392,7 +406,7 @@ TEST_F(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
     EXPECT_TRUE(entries().empty()) << "left: " << *entries().begin();
 }
 
-TEST_F(ReplacementFileTest, SuccessiveReplacements)
+TEST_P(ReplacementFileTest, SuccessiveReplacements)
 {
     for (const char* text : {"FIRST, THE LONGEST\r\n", "SECOND\r\n", "3\r\n"}) {
         ReplacementFile file("answer.txt");
@@ -403,7 +417,7 @@ TEST_F(ReplacementFileTest, SuccessiveReplacements)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_F(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
+TEST_P(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
 {
     writeFile("PLOADS", "OLD\r\n");
     ReplacementFile file("PLOADS");
@@ -413,7 +427,7 @@ TEST_F(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
     EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
 }
 
-TEST_F(ReplacementFileTest, AReplacedFileKeepsItsPermissionBits)
+TEST_P(ReplacementFileTest, AReplacedFileKeepsItsPermissionBits)
 {
     for (const mode_t mode : {0600, 0640, 0444, 0660, 0604, 0755, 0000}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
@@ -431,7 +445,7 @@ TEST_F(ReplacementFileTest, AReplacedFileKeepsItsPermissionBits)
     }
 }
 
-TEST_F(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
+TEST_P(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another user";
@@ -451,7 +465,7 @@ TEST_F(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
 
 // Temporary files left by earlier runs (of this program or any other, under
 // any name it might choose) never stop a replacement, and are left alone.
-TEST_F(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
+TEST_P(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
 {
     std::set<std::string> stale;
     for (const std::string& name :
@@ -474,7 +488,7 @@ TEST_F(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
     }
 }
 
-TEST_F(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
+TEST_P(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
 {
     struct Case {
         mode_t mask;
@@ -494,7 +508,7 @@ TEST_F(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
     }
 }
 
-TEST_F(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
+TEST_P(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
 {
     writeFile("blocker", "");
     for (const char* name : {"blocker/PLOADS", "missing/PLOADS"}) {
@@ -510,7 +524,7 @@ TEST_F(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
     EXPECT_EQ(entries(), std::set<std::string>{"blocker"});
 }
 
-TEST_F(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
+TEST_P(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
 {
     // A directory where the report should go: it cannot be replaced by a file.
     fs::create_directory("answer.txt");
@@ -525,7 +539,7 @@ TEST_F(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_F(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
+TEST_P(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
 {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permission bits do not stop root";
@@ -543,6 +557,11 @@ TEST_F(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
     EXPECT_EQ(contentOf("PPROPS"), "OLD\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
 }
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, ReplacementFileTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Unnamed" : "Named";
+                         });
 
 }  // namespace
 }  // namespace keldrim
