@@ -77,7 +77,7 @@ const char* kindOfFile(mode_t mode)
     if (S_ISSOCK(mode)) {
         return "a socket";
     }
-    return "not a plain file";
+    return "a file of an unknown kind";
 }
 
 [[noreturn]] void refuse(const std::string& name, const std::string& what)

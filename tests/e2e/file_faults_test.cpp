@@ -65,6 +65,17 @@ std::set<std::string> entriesIn(const fs::path& dir)
     return names;
 }
 
+// A memory limit of 64 MB for the program, as a shell command. A sanitized
+// build reserves far more address space than that before main, so it runs
+// without one.
+#ifdef KELDRIM_SANITIZED
+constexpr bool kMemoryLimitPossible = false;
+const std::string kMemoryLimit;
+#else
+constexpr bool kMemoryLimitPossible = true;
+const std::string kMemoryLimit = "ulimit -v 65536 && ";
+#endif
+
 // A shell script, kept apart from the run's directory, that starts the
 // program as `command` says; "$KELDRIM" names the program.
 class Starter {
@@ -133,7 +144,7 @@ TEST_P(DataFileThatIsNoUsableFile, EndsTheRunAtOnceNamingIt)
     const UnreadableFile& c = GetParam();
     TempDir dir;
     c.make(dir.path() / "PPROPS");
-    const Starter start("ulimit -v 65536 && exec \"$KELDRIM\"");
+    const Starter start(kMemoryLimit + "exec \"$KELDRIM\"");
     const RunResult r = runProgram(start.path(), dir.path(), "Y\n", 5.0);
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.signal, 0);
@@ -249,7 +260,7 @@ TEST(FileFaults, LinkToNothingAtAPlainReadEndsTheRunCreatingNothing)
 // files written so far keep what they hold.
 struct BrokenStream {
     const char* name;
-    const char* command;   // how the program is started
+    std::string command;   // how the program is started
     std::string input;     // what the test pipes in, if the command reads it
     const char* message;   // the error line, without its line end
     std::set<std::string> filesLeft;
@@ -260,6 +271,9 @@ class StreamThatFails : public ::testing::TestWithParam<BrokenStream> {};
 TEST_P(StreamThatFails, EndsTheRunWithOneLine)
 {
     const BrokenStream& c = GetParam();
+    if (c.command.find("ulimit") != std::string::npos && !kMemoryLimitPossible) {
+        GTEST_SKIP() << "a sanitized build cannot run under a memory limit";
+    }
     TempDir dir;
     const Starter start(c.command);
     const RunResult r = runProgram(start.path(), dir.path(), c.input, 10.0);
@@ -301,7 +315,9 @@ TEST(FileFaults, EveryFileIsOnDiskBeforeItTakesItsName)
             for (const std::string& name : kAllFiles) writeFile(dir.path() / name, "OLD\r\n");
         }
         const fs::path trace = traces.path() / (oldFiles ? "replacing" : "new");
-        const Starter start("exec strace -o '" + trace.string() +
+        // (LeakSanitizer, in a sanitized build, cannot work under strace.)
+        const Starter start("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "exec strace -o '" + trace.string() +
                             "' -e trace=fsync,fdatasync,linkat,rename,renameat,renameat2,openat "
                             "\"$KELDRIM\"");
         const RunResult r = runProgram(start.path(), dir.path(), wholeRun());
