@@ -48,7 +48,7 @@ void typeLaminate(PlyStack& p, const MaterialTable& m, Console& console)
     while (true) {
         p.symmetricFlag = 'Y';
         console.print(kEnterPlyCount);
-        console.read({&p.plyCount});
+        console.read({&p.plyCount}, {"the number of symmetric plies"});
         if (p.plyCount > kMaxSymmetricPlies) {
             console.print(kTooManyPlies);
         } else if (p.plyCount < 1) {
@@ -61,7 +61,8 @@ void typeLaminate(PlyStack& p, const MaterialTable& m, Console& console)
     for (int i = 1; i <= n; ++i) {
         while (true) {
             console.print(kEnterPly, {i});
-            console.read({&p.plyMaterial(i), &p.plyAngle(i)});
+            console.read({&p.plyMaterial(i), &p.plyAngle(i)},
+                         {"the material number and fiber angle of ply", i});
             if (isMaterialNumber(p.plyMaterial(i), m.materialCount)) {
                 break;
             }
@@ -115,12 +116,13 @@ bool readLaminateFile(PlyStack& p, std::int32_t materialCount)
     if (file.readLetterGuarded(p.symmetricFlag) != ReadOutcome::Done) {
         return false;
     }
-    file.read({&p.plyCount});
+    file.read({&p.plyCount}, {"the number of plies"});
     if (p.plyCount < 1 || p.plyCount > kMaxPlies) {
         return false;
     }
     for (int i = 1; i <= p.plyCount; ++i) {
-        file.read({&p.plyMaterial(i), &p.plyAngle(i)});
+        file.read({&p.plyMaterial(i), &p.plyAngle(i)},
+                  {"the material number and fiber angle of ply", i});
         p.plyAngleRad(i) = angleInRadians(p.plyAngle(i));
     }
     for (int i = 1; i <= p.plyCount; ++i) {
@@ -149,7 +151,8 @@ void acquireLaminate(AnalysisState& state, Console& console)
     // The total thickness is summed once the stack is acquired, from the file
     // or the keyboard; showing the stack again does not sum it again.
     acquireStored(
-        console, kReadFromFile, kNoFile,
+        console, kReadFromFile, {"the answer to READ LAMINATE DESCRIPTION FROM FILE? (Y/N)"},
+        {"the answer to IS THIS CORRECT? (Y/N) after the stacking sequence"}, kNoFile,
         [&] {
             if (!readLaminateFile(p, m.materialCount)) {
                 return false;

@@ -7,7 +7,6 @@
 #include "input/input.h"
 #include "input/stored_stage.h"
 #include "text/files.h"
-#include "text/run_ended.h"
 
 namespace keldrim {
 
@@ -74,11 +73,6 @@ const RecordLayout kEchoThreeTemperatures{
 const RecordLayout kEchoTwoTemperatures{
     R"L((/'  STRESS-FREE TEMPERATURE = ',F7.1/'  ASSEMBLY TEMPERATURE = ',F7.1/))L"};
 
-[[noreturn]] void inputEndedAt(std::string_view question)
-{
-    throw RunEnded("the input ended at the " + std::string(question));
-}
-
 // The loading menu, asked until the answer is one of its six entries.
 void chooseLoadingType(LoadCase& load, Console& console)
 {
@@ -87,7 +81,7 @@ void chooseLoadingType(LoadCase& load, Console& console)
         load.bucklingOption = kNoSubMenuAnswer;
         const ReadOutcome outcome = console.readGuarded({&load.kind});
         if (outcome == ReadOutcome::EndOfInput) {
-            inputEndedAt("loading menu");
+            throw inputEnded({"the type of loading (1 to 6)"});
         }
         if (outcome == ReadOutcome::Done && isMenuKind(load.kind)) {
             return;
@@ -99,10 +93,10 @@ void chooseLoadingType(LoadCase& load, Console& console)
 void askTemperaturesFromStressFree(LoadCase& load, Console& console)
 {
     console.print(kEnterStressFree);
-    console.read({&load.tStressFree});
+    console.read({&load.tStressFree}, {"the stress-free temperature"});
     console.printFree({" "});
     console.printFree({"   ENTER THE TEMPERATURE AT WHICH THE STRUCTURE IS ASSEMBLED"});
-    console.read({&load.tAssembly});
+    console.read({&load.tAssembly}, {"the assembly temperature"});
 }
 
 // The series size, then the Navier sub-menu and the load it names; a wrong
@@ -113,7 +107,7 @@ void askNavierLoad(LoadCase& load, Console& console)
         console.print(kEnterSeriesSize);
         const ReadOutcome outcome = console.readGuarded({&load.maxTerms});
         if (outcome == ReadOutcome::EndOfInput) {
-            inputEndedAt("question for the largest m = n");
+            throw inputEnded({"the maximum value of m = n"});
         }
         if (outcome == ReadOutcome::Error || load.maxTerms < 1) {
             console.print(kSeriesSizeError);
@@ -124,14 +118,15 @@ void askNavierLoad(LoadCase& load, Console& console)
             continue;
         }
         console.print(kNavierMenu);
-        console.read({&load.bucklingOption});
+        console.read({&load.bucklingOption}, {"the type of transverse loading (1 to 3)"});
         if (!isNavierOption(load.bucklingOption)) {
             console.print(kNavierMenuError);
             continue;
         }
         load.kind = navierKindFor(load.bucklingOption);
         console.print(load.kind == UniformPressure ? kEnterPressure : kEnterP);
-        console.read({&load.loadValues(LoadSlot::Transverse)});
+        console.read({&load.loadValues(LoadSlot::Transverse)},
+                     {load.kind == UniformPressure ? "the uniform transverse load" : "the load P"});
         return;
     }
 }
@@ -141,24 +136,24 @@ void askBucklingLoad(LoadCase& load, Console& console)
 {
     while (true) {
         console.print(kBucklingMenu);
-        console.read({&load.bucklingOption});
+        console.read({&load.bucklingOption}, {"the buckling option (1 to 3)"});
         switch (load.bucklingOption) {
         case NxxGrows:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nyy"});
             console.printFree({" "});
-            console.read({&load.loadValues(LoadSlot::Nyy)});
+            console.read({&load.loadValues(LoadSlot::Nyy)}, {"the constant value for Nyy"});
             return;
         case NyyGrows:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nxx"});
             console.printFree({" "});
-            console.read({&load.loadValues(LoadSlot::Nxx)});
+            console.read({&load.loadValues(LoadSlot::Nxx)}, {"the constant value for Nxx"});
             return;
         case BothGrowInRatio:
             console.printFree({"  "});
             console.print(kEnterRatio);
-            console.read({&load.loadValues(LoadSlot::RatioK)});
+            console.read({&load.loadValues(LoadSlot::RatioK)}, {"the constant k of Nyy = k Nxx"});
             return;
         default:
             console.print(kBucklingMenuError);
@@ -171,7 +166,8 @@ void askResultantPair(LoadCase& load, Console& console)
     console.printFree({" "});
     console.printFree({"   ENTER STRESS RESULTANTS Nxx AND Nyy"});
     console.printFree({"  "});
-    console.read({&load.loadValues(LoadSlot::Nxx), &load.loadValues(LoadSlot::Nyy)});
+    console.read({&load.loadValues(LoadSlot::Nxx), &load.loadValues(LoadSlot::Nyy)},
+                 {"the stress resultants Nxx and Nyy"});
 }
 
 // Everything the chosen loading needs, from the keyboard: the menu, then the
@@ -184,7 +180,7 @@ void typeLoading(LoadCase& load, Console& console)
     case SinusoidalS4:
     case SinusoidalS2S1:
         console.print(kEnterQo);
-        console.read({&load.loadValues(LoadSlot::Transverse)});
+        console.read({&load.loadValues(LoadSlot::Transverse)}, {"the load constant qo"});
         if (load.kind == SinusoidalS4) {
             askResultantPair(load, console);
             return;
@@ -192,12 +188,12 @@ void typeLoading(LoadCase& load, Console& console)
         askTemperaturesFromStressFree(load, console);
         console.printFree({"  "});
         console.print(kEnterService);
-        console.read({&load.tService});
+        console.read({&load.tService}, {"the service temperature"});
         if (load.kind == SinusoidalS2S1) {
             console.printFree({" "});
             console.printFree({"   ENTER STRESS RESULTANT Nxx"});
             console.printFree({" "});
-            console.read({&load.loadValues(LoadSlot::Nxx)});
+            console.read({&load.loadValues(LoadSlot::Nxx)}, {"the stress resultant Nxx"});
         }
         return;
     case UniformPressure:
@@ -305,7 +301,8 @@ void acquireLoadCase(AnalysisState& state, Console& console)
 {
     LoadCase& load = state.loadCase;
     acquireStored(
-        console, kReadFromFile, kNoFile, [&] { return readLoadsFile(load); },
+        console, kReadFromFile, {"the answer to READ PLATE LOADING FROM FILE? (Y/N)"},
+        {"the answer to IS THIS CORRECT? (Y/N) after the loading"}, kNoFile, [&] { return readLoadsFile(load); },
         [&] { typeLoading(load, console); }, [&] { echoLoading(load, state.plate, console); },
         [&] { writeLoadsFile(load); });
 }

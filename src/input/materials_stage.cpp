@@ -40,7 +40,7 @@ void typeMaterials(MaterialTable& m, Console& console)
 {
     while (true) {
         console.print(kEnterCount);
-        console.read({&m.materialCount});
+        console.read({&m.materialCount}, {"the number of materials"});
         if (m.materialCount > kMaxMaterials) {
             console.print(kTooMany);
         } else if (m.materialCount < 1) {
@@ -52,11 +52,12 @@ void typeMaterials(MaterialTable& m, Console& console)
     console.print(kConstantProperties);
     for (int i = 1; i <= m.materialCount; ++i) {
         console.print(kEnterModuli, {i});
-        console.read({&m.E11(i), &m.E22(i), &m.NU12(i), &m.G12(i)});
+        console.read({&m.E11(i), &m.E22(i), &m.NU12(i), &m.G12(i)},
+                     {"E11, E22, NU12 and G12 of material", i});
         console.print(kEnterExpansion);
-        console.read({&m.ALP11(i), &m.ALP22(i)});
+        console.read({&m.ALP11(i), &m.ALP22(i)}, {"ALPHA11 and ALPHA22 of material", i});
         console.print(kEnterThickness);
-        console.read({&m.THICKNESS(i)});
+        console.read({&m.THICKNESS(i)}, {"the thickness of material", i});
     }
 }
 
@@ -78,7 +79,8 @@ bool readMaterialsFile(MaterialTable& m)
     }
     for (int i = 1; i <= m.materialCount; ++i) {
         file.read({&m.E11(i), &m.E22(i), &m.NU12(i), &m.G12(i), &m.ALP11(i), &m.ALP22(i),
-                   &m.THICKNESS(i)});
+                   &m.THICKNESS(i)},
+                  {"the seven properties of material", i});
     }
     return true;
 }
@@ -98,7 +100,8 @@ void acquireMaterials(AnalysisState& state, Console& console)
 {
     MaterialTable& m = state.materials;
     acquireStored(
-        console, kReadFromFile, kNoFile, [&] { return readMaterialsFile(m); },
+        console, kReadFromFile, {"the answer to READ MATERIAL PROPERTIES FROM FILE? (Y/N)"},
+        {"the answer to IS THIS CORRECT? (Y/N) after the materials"}, kNoFile, [&] { return readMaterialsFile(m); },
         [&] { typeMaterials(m, console); }, [&] { echoMaterials(m, console); },
         [&] { writeMaterialsFile(m); });
 }

@@ -2,7 +2,6 @@
 
 #include "input/input.h"
 #include "input/yes_no.h"
-#include "text/run_ended.h"
 
 namespace keldrim {
 
@@ -17,14 +16,15 @@ const RecordLayout kEcho{
 
 // Asks for one dimension; false when the answer was not a number. The end of
 // the input ends the run: the question could never be answered.
-bool askDimension(Console& console, std::string_view line2, std::string_view line3, float& value)
+bool askDimension(Console& console, std::string_view line2, std::string_view line3, float& value,
+                  ReadFor what)
 {
     console.printFree({" "});
     console.printFree({line2});
     console.printFree({line3});
     const ReadOutcome outcome = console.readGuarded({&value});
     if (outcome == ReadOutcome::EndOfInput) {
-        throw RunEnded("the input ended before the plate size was given");
+        throw inputEnded(what);
     }
     return outcome == ReadOutcome::Done;
 }
@@ -36,9 +36,11 @@ void acquirePlateSize(AnalysisState& state, Console& console)
     PlateSize& plate = state.plate;
     while (true) {
         if (!askDimension(console, "   ENTER PLATE LENGTH IN THE",
-                          R"(   "x" DIRECTION (DIMENSION "a"))", plate.a) ||
+                          R"(   "x" DIRECTION (DIMENSION "a"))", plate.a,
+                          {"the plate length a"}) ||
             !askDimension(console, "   ENTER PLATE WIDTH IN THE",
-                          R"(   "y" DIRECTION (DIMENSION "b"))", plate.b)) {
+                          R"(   "y" DIRECTION (DIMENSION "b"))", plate.b,
+                          {"the plate width b"})) {
             console.print(kNotANumber);
             continue;
         }
@@ -46,7 +48,8 @@ void acquirePlateSize(AnalysisState& state, Console& console)
             console.print(kNotPositive);
             continue;
         }
-        const Answer answer = confirmByEcho(console, [&] {
+        const Answer answer = confirmByEcho(
+            console, {"the answer to IS THIS CORRECT? (Y/N) after the plate size"}, [&] {
             const float aspectRatio =
                 static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
             console.print(kEcho, {plate.a, plate.b, aspectRatio});

@@ -18,13 +18,14 @@ void acquirePrintOptions(AnalysisState& state, Console& console)
 {
     PrintOptions& options = state.printOptions;
     console.print(kPrintQ);
-    options.printQ = console.readAnswer();
+    options.printQ = console.readAnswer({"the answer to PRINT OUT ALL [Q] MATRICES? (Y/N)"});
     console.print(kPrintQBAR);
-    options.printQBAR = console.readAnswer();
+    options.printQBAR =
+        console.readAnswer({"the answer to PRINT OUT ALL [QBAR] MATRICES? (Y/N)"});
     console.print(kPrintABD);
-    options.printABD = console.readAnswer();
+    options.printABD = console.readAnswer({"the answer to PRINT OUT THE [ABD] MATRIX? (Y/N)"});
     console.print(kPrintabd);
-    options.printabd = console.readAnswer();
+    options.printabd = console.readAnswer({"the answer to PRINT OUT THE [abd] MATRIX? (Y/N)"});
 }
 
 }  // namespace keldrim

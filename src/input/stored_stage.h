@@ -12,14 +12,16 @@ namespace keldrim {
 // readFile() returns false when the file holds no usable data; typeIn() asks
 // everything at the keyboard; echo() shows what was acquired; writeFile()
 // saves it. A no at the confirmation goes back to the keyboard, whatever the
-// source was; the file is offered once.
+// source was; the file is offered once. readWhat and confirmWhat name the two
+// Y/N questions when the input ends there.
 template <typename ReadFile, typename TypeIn, typename Echo, typename WriteFile>
-void acquireStored(Console& console, const RecordLayout& readQuestion, const RecordLayout& noFile,
-                   ReadFile readFile, TypeIn typeIn, Echo echo, WriteFile writeFile)
+void acquireStored(Console& console, const RecordLayout& readQuestion, ReadFor readWhat,
+                   ReadFor confirmWhat, const RecordLayout& noFile, ReadFile readFile,
+                   TypeIn typeIn, Echo echo, WriteFile writeFile)
 {
     bool fromKeyboard = true;
     while (true) {
-        const Answer answer = askYesNo(console, readQuestion);
+        const Answer answer = askYesNo(console, readQuestion, readWhat);
         if (answer == Answer::Yes) {
             fromKeyboard = !readFile();
             if (fromKeyboard) {
@@ -35,7 +37,7 @@ void acquireStored(Console& console, const RecordLayout& readQuestion, const Rec
         if (fromKeyboard) {
             typeIn();
         }
-        if (confirmByEcho(console, echo) == Answer::Yes) {
+        if (confirmByEcho(console, confirmWhat, echo) == Answer::Yes) {
             break;
         }
         fromKeyboard = true;

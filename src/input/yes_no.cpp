@@ -11,10 +11,10 @@ const RecordLayout kYesNoError{
 
 const RecordLayout kIsThisCorrect{R"L((/'    IS THIS CORRECT? (Y/N)'/))L"};
 
-Answer askYesNo(Console& console, const RecordLayout& question)
+Answer askYesNo(Console& console, const RecordLayout& question, ReadFor what)
 {
     console.print(question);
-    const char answer = console.readAnswer();
+    const char answer = console.readAnswer(what);
     if (answer == 'Y' || answer == 'y') {
         return Answer::Yes;
     }

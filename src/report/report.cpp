@@ -106,8 +106,8 @@ void writeMatrices(const AnalysisState& s, ReportWriter& report)
 
 void OUTPUT(const AnalysisState& state, Console& console)
 {
-    // Created before anything is shown: a report that cannot be written ends
-    // the run before the console copy begins.
+    // Gathered while the console copy is shown, put in place at the end: a
+    // report that cannot be written ends the run before the closing lines.
     ReplacementFile file(kFileName);
     ReportWriter report(file, console);
     report.fileOnly(kBanner);

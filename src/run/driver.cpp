@@ -1,10 +1,16 @@
 #include "run/driver.h"
 
+#include <exception>
+#include <memory>
+#include <new>
+#include <ostream>
+
 #include "input/input.h"
 #include "laminate/laminate.h"
 #include "plate/plate.h"
 #include "report/banner.h"
 #include "report/report.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
 
@@ -12,6 +18,16 @@ namespace {
 
 const RecordLayout kBanner{bannerLayout(
     R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L")};
+
+// The one line that ends a failed run; nothing here allocates, so it can
+// follow memory exhaustion.
+int endFailedRun(Console& console, std::ostream& errors, const char* what, const char* detail = "")
+{
+    console.flushAfterFailure();
+    errors << "keldrim: " << what << detail << '\n';
+    errors.flush();
+    return 1;
+}
 
 }  // namespace
 
@@ -28,6 +44,25 @@ void runProgram(AnalysisState& state, Console& console)
     console.printFree({"JOB ENDED NORMALLY"});
     console.printFree({R"(RESULTS SAVED IN FILE "Answer.txt")"});
     console.pause();
+}
+
+int runSession(std::istream& in, std::ostream& out, std::ostream& errors)
+{
+    Console console(in, out);
+    try {
+        const auto state = std::make_unique<AnalysisState>();
+        runProgram(*state, console);
+        console.flush();
+    } catch (const RunEnded& e) {
+        return endFailedRun(console, errors, e.what());
+    } catch (const std::bad_alloc&) {
+        return endFailedRun(console, errors, "out of memory");
+    } catch (const std::exception& e) {
+        return endFailedRun(console, errors, "unexpected error: ", e.what());
+    } catch (...) {
+        return endFailedRun(console, errors, "unexpected error");
+    }
+    return 0;
 }
 
 }  // namespace keldrim

@@ -2,13 +2,23 @@
 // the report, the closing lines and the pause.
 #pragma once
 
+#include <iosfwd>
+
 #include "state/analysis_state.h"
 #include "text/console.h"
 
 namespace keldrim {
 
 // One whole run on the given state (all zero at the start). Throws RunEnded
-// when a plain read fails or a file cannot be written.
+// when a plain read fails or a file or the console cannot be written.
 void runProgram(AnalysisState& state, Console& console);
+
+// A whole run as a program's entry point makes it, on the given console
+// streams: returns the exit status, 0 after a normal end. Whatever ends the
+// run early (a failed plain read, a file or stream that cannot be read or
+// written, memory exhaustion, any other exception) leaves one line
+// "keldrim: ..." on `errors` and status 1; the files written before keep what
+// they hold.
+int runSession(std::istream& in, std::ostream& out, std::ostream& errors);
 
 }  // namespace keldrim

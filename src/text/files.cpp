@@ -1,13 +1,15 @@
 #include "text/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <utility>
-
-#include "text/run_ended.h"
 
 namespace keldrim {
 
@@ -18,31 +20,152 @@ std::string reason(int error)
     return std::strerror(error);
 }
 
+[[noreturn]] void failOn(const std::string& name, int error)
+{
+    throw RunEnded(name + ": " + reason(error));
+}
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+    // Closes now; the error of close, or 0.
+    int close()
+    {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// ---------------------------------------------------------------- reading
+
+const char* kindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a file of an unknown kind";
+}
+
+[[noreturn]] void refuse(const std::string& name, const std::string& what)
+{
+    throw RunEnded(name + " is " + what + ", not a data file the program can read");
+}
+
+// Opens a data file for reading, creating it empty when it does not exist.
+// Returns -1 when the name is a link to nothing: that reads as an empty file,
+// and nothing is created where the link points.
+int openForReading(const std::string& name)
+{
+    // O_NONBLOCK: opening a FIFO must not wait for a writer to appear.
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(name.c_str(), kFlags);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != ENOENT) {
+            // A socket cannot be opened at all: say what it is.
+            const int error = errno;
+            struct stat info {};
+            if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+                refuse(name, kindOfFile(info.st_mode));
+            }
+            failOn(name, error);
+        }
+        // Absent, or a link to nothing: O_CREAT with O_EXCL never follows a link.
+        const int created = ::open(name.c_str(), kFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (created >= 0) {
+            return created;
+        }
+        if (errno != EEXIST) {
+            failOn(name, errno);
+        }
+        struct stat link {};
+        struct stat target {};
+        if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+            ::stat(name.c_str(), &target) != 0 && errno == ENOENT) {
+            return -1;
+        }
+        // The file appeared meanwhile: open it again.
+    }
+    failOn(name, EAGAIN);
+}
+
 }  // namespace
 
 DataFileReader::DataFileReader(std::string name) : name_(std::move(name))
 {
-    const int fd = ::open(name_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw RunEnded(name_ + ": " + reason(errno));
+    const int opened = openForReading(name_);
+    if (opened < 0) {
+        return;  // a link to nothing: read as empty
     }
+    Descriptor fd(opened);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        failOn(name_, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        refuse(name_, kindOfFile(info.st_mode));
+    }
+    const auto tooLarge = [this](std::size_t bytes) {
+        refuse(name_, "larger than " + std::to_string(kMaxDataFileBytes) + " bytes (" +
+                          std::to_string(bytes) + ")");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxDataFileBytes) {
+        tooLarge(static_cast<std::size_t>(info.st_size));
+    }
+    content_.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[8192];
     while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
-            ::close(fd);
-            throw RunEnded(name_ + ": " + reason(error));
+            failOn(name_, errno);
         }
         if (n == 0) {
             break;
         }
         content_.append(buffer, static_cast<std::size_t>(n));
+        if (content_.size() > kMaxDataFileBytes) {
+            tooLarge(content_.size());  // it grew while being read
+        }
     }
-    ::close(fd);
 }
 
 std::optional<std::string> DataFileReader::nextLine()
@@ -67,14 +190,16 @@ ReadOutcome DataFileReader::readGuarded(std::initializer_list<ReadTarget> target
     return readFreeForm(*this, std::span<const ReadTarget>(targets.begin(), targets.size()));
 }
 
-void DataFileReader::read(std::initializer_list<ReadTarget> targets)
+void DataFileReader::read(std::initializer_list<ReadTarget> targets, ReadFor what)
 {
-    const ReadOutcome outcome = readGuarded(targets);
+    ReadFailure failure;
+    const ReadOutcome outcome = readFreeForm(
+        *this, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
     if (outcome == ReadOutcome::EndOfInput) {
-        throw RunEnded(name_ + ": the file ends before its last record");
+        throw fileEnded(name_, what);
     }
     if (outcome == ReadOutcome::Error) {
-        throw RunEnded(name_ + ": a value in the file cannot be read");
+        throw unreadableInFile(name_, failure, what);
     }
 }
 
@@ -83,60 +208,309 @@ ReadOutcome DataFileReader::readLetterGuarded(char& letter)
     return readLetter(*this, letter);
 }
 
-ReplacementFile::ReplacementFile(std::string name)
-    : name_(std::move(name)), tempName_("." + name_ + "." + std::to_string(::getpid()) + ".new")
+// ---------------------------------------------------------------- replacing
+
+namespace {
+
+// Holds back the signals that end a run from the keyboard or the system
+// while a file is being put in place, so that such a signal never lands
+// between the naming of the new file and its rename; it takes effect when
+// the replacement is over.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            sigaddset(&held, signal);
+        }
+        blocked_ = ::sigprocmask(SIG_BLOCK, &held, &previous_) == 0;
+    }
+    ~SignalsHeld()
+    {
+        if (blocked_) {
+            ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+        }
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+    bool blocked_ = false;
+};
+
+std::uint64_t randomBits()
 {
-    // A plain create: the new file gets 0666 less the umask, like the one it replaces.
-    fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        throw RunEnded(name_ + ": " + reason(errno));
+    static std::uint64_t counter = 0;
+    std::uint64_t bits = 0;
+    if (::getentropy(&bits, sizeof bits) != 0) {
+        bits = static_cast<std::uint64_t>(
+                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (static_cast<std::uint64_t>(::getpid()) << 32);
+    }
+    return bits ^ (++counter * 0x9E3779B97F4A7C15u);
+}
+
+// A name for a temporary file beside `name` that no other run picks: the
+// file's own name, hidden, with a random part.
+std::string temporaryName(const std::string& name)
+{
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz234567";
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
+    std::uint64_t bits = randomBits();
+    for (int i = 0; i < 12; ++i) {
+        temp += kDigits[bits & 31];
+        bits >>= 5;
+    }
+    return temp + ".new";
+}
+
+std::string directoryOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+constexpr int kNameAttempts = 100;
+
+bool unnamedTemporaryFiles = true;
+
+// The new file, from its creation to its rename: a failure on the way closes
+// it and removes any name it was given.
+class NewFile {
+public:
+    explicit NewFile(const std::string& name) : name_(name) {}
+    ~NewFile()
+    {
+        fd_.reset(-1);
+        if (!tempName_.empty()) {
+            ::unlink(tempName_.c_str());
+        }
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // An unnamed file in the directory, where the system offers one.
+    bool createUnnamed()
+    {
+#ifdef O_TMPFILE
+        if (unnamedTemporaryFiles) {
+            const int fd =
+                ::open(directoryOf(name_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                fd_.reset(fd);
+                return true;
+            }
+        }
+#endif
+        // Not offered here (or not on this file system): a named file, which
+        // also meets, and reports, any error that holds for every file there.
+        return false;
+    }
+
+    // A file under a fresh random name, created exclusively; a name that is
+    // taken (a stale file of another run) is passed over.
+    void createNamed()
+    {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            std::string temp = temporaryName(name_);
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                fd_.reset(fd);
+                tempName_ = std::move(temp);
+                return;
+            }
+            if (errno != EEXIST) {
+                failOn(name_, errno);
+            }
+        }
+        failOn(name_, EEXIST);
+    }
+
+    int fd() const { return fd_.get(); }
+    bool named() const { return !tempName_.empty(); }
+
+    void write(std::string_view content)
+    {
+        std::size_t done = 0;
+        while (done < content.size()) {
+            const ssize_t n = ::write(fd_.get(), content.data() + done, content.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                failOn(name_, errno);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // The owner (where this process may set it) and permission bits of the
+    // file being replaced.
+    void takeOwnerAndModeOf(const struct stat& old)
+    {
+        struct stat now {};
+        if (::fstat(fd_.get(), &now) != 0) {
+            failOn(name_, errno);
+        }
+        if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+            if (::fchown(fd_.get(), old.st_uid, old.st_gid) != 0) {
+                (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
+            }
+        }
+        if (::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
+            failOn(name_, errno);
+        }
+    }
+
+    void sync()
+    {
+        // EINVAL: a file system without synchronization; nothing to wait for.
+        if (::fsync(fd_.get()) != 0 && errno != EINVAL) {
+            failOn(name_, errno);
+        }
+    }
+
+    // Gives the unnamed file the name of the file it replaces, when there is
+    // none yet: it appears complete at once. False when the name is taken or
+    // the system cannot link an unnamed file.
+    bool linkAsTheFile() { return linkTo(name_) == 0; }
+
+    // Gives the unnamed file a fresh temporary name. False when the system
+    // cannot.
+    bool linkUnderAFreshName()
+    {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            std::string temp = temporaryName(name_);
+            const int error = linkTo(temp);
+            if (error == 0) {
+                tempName_ = std::move(temp);
+                return true;
+            }
+            if (error != EEXIST) {
+                return false;
+            }
+        }
+        failOn(name_, EEXIST);
+    }
+
+    void close()
+    {
+        if (const int error = fd_.close()) {
+            failOn(name_, error);
+        }
+    }
+
+    void rename()
+    {
+        if (::rename(tempName_.c_str(), name_.c_str()) != 0) {
+            failOn(name_, errno);
+        }
+        tempName_.clear();
+    }
+
+private:
+    // Links the unnamed file under `target`: 0, or the error.
+    int linkTo(const std::string& target)
+    {
+#ifdef O_TMPFILE
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return 0;
+        }
+        if (errno == EEXIST) {
+            return EEXIST;
+        }
+        // Without /proc: the descriptor itself, where this process may.
+        if (::linkat(fd_.get(), "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        return errno;
+#else
+        (void)target;
+        return ENOSYS;
+#endif
+    }
+
+    const std::string& name_;
+    Descriptor fd_;
+    std::string tempName_;
+};
+
+// Flushes the directory entry of a replaced file to disk.
+void syncDirectory(const std::string& name)
+{
+    Descriptor dir(::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        return;  // a directory that cannot be opened for reading cannot be synced
+    }
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != EROFS) {
+        failOn(name, errno);
     }
 }
 
-ReplacementFile::~ReplacementFile()
+}  // namespace
+
+void useUnnamedTemporaryFiles(bool use)
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(tempName_.c_str());
-    }
+    unnamedTemporaryFiles = use;
 }
+
+ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {}
 
 void ReplacementFile::write(std::string_view lines)
 {
     pending_.append(lines);
 }
 
-void ReplacementFile::fail(int error)
-{
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    ::unlink(tempName_.c_str());
-    throw RunEnded(name_ + ": " + reason(error));
-}
-
 void ReplacementFile::commit()
 {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(errno);
+    const SignalsHeld held;
+    struct stat old {};
+    const bool replacing = ::stat(name_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const auto fill = [&](NewFile& file) {
+        file.write(pending_);
+        if (replacing) {
+            file.takeOwnerAndModeOf(old);
         }
-        done += static_cast<std::size_t>(n);
+        file.sync();
+    };
+    bool replaced = false;
+    {
+        // Unnamed until it is complete and on disk, then named as the file
+        // itself when there is none, else under a fresh name renamed over the
+        // old file at once: a run killed on the way leaves nothing behind,
+        // short of a kill that cannot be held back landing between the link
+        // and the rename.
+        NewFile file(name_);
+        if (file.createUnnamed()) {
+            fill(file);
+            if (!replacing && file.linkAsTheFile()) {
+                replaced = true;
+            } else if (file.linkUnderAFreshName()) {
+                file.rename();
+                replaced = true;
+            }
+            if (replaced) {
+                file.close();
+            }
+        }
     }
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) {
-        fail(errno);
+    if (!replaced) {
+        NewFile file(name_);
+        file.createNamed();
+        fill(file);
+        file.close();
+        file.rename();
     }
-    if (::rename(tempName_.c_str(), name_.c_str()) != 0) {
-        fail(errno);
-    }
+    syncDirectory(name_);
 }
 
 }  // namespace keldrim

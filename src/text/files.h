@@ -1,20 +1,31 @@
 // The data files and the report file in the working directory.
 //
 // A file is opened, used and closed inside one operation. Reading a file that
-// does not exist creates it empty, so that the read meets its end at once.
-// Writing replaces a file whole: the new content goes to a temporary file in
-// the same directory, which is then renamed over the old one, so a run that
-// dies while writing never leaves a half-written file behind.
+// does not exist creates it empty, so that the read meets its end at once; a
+// name that is a link to nothing reads the same way and creates nothing. Only
+// a regular file of a sensible size is read: anything else ends the run.
+//
+// Writing replaces a file whole. The new content is gathered in memory; at
+// commit it is written to a temporary file in the same directory (unnamed
+// where the system offers one), flushed to disk, given the old file's
+// permissions and renamed over the old file, and the directory is flushed.
+// A run that dies at any moment leaves each file wholly old or wholly new.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "text/free_form.h"
 #include "text/layout.h"
+#include "text/run_ended.h"
 
 namespace keldrim {
+
+// No data file the program writes comes near this; a larger one is refused
+// without being read.
+inline constexpr std::size_t kMaxDataFileBytes = 1 << 20;
 
 // The lines of a data file, read whole when it is opened.
 class DataFileReader : public LineSource {
@@ -24,8 +35,9 @@ public:
     std::optional<std::string> nextLine() override;
 
     ReadOutcome readGuarded(std::initializer_list<ReadTarget> targets);
-    // Plain read: a missing or unreadable value ends the run.
-    void read(std::initializer_list<ReadTarget> targets);
+    // Plain read: a missing or unreadable value ends the run, with a message
+    // naming the file and what was being read.
+    void read(std::initializer_list<ReadTarget> targets, ReadFor what);
     ReadOutcome readLetterGuarded(char& letter);
 
 private:
@@ -34,12 +46,11 @@ private:
     std::size_t pos_ = 0;
 };
 
-// A file being written anew. Nothing replaces the old file until commit();
-// a writer dropped without commit leaves the old file as it was.
+// A file being written anew. Nothing touches the disk until commit(); a
+// writer dropped without commit leaves the old file as it was.
 class ReplacementFile {
 public:
     explicit ReplacementFile(std::string name);
-    ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
@@ -50,16 +61,19 @@ public:
     }
     void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
 
-    // Writes out everything and puts the new file in place of the old one.
+    // Puts the new file in place of the old one, durably; ends the run
+    // (RunEnded naming the file) when it cannot, with the old file untouched
+    // and no temporary file left.
     void commit();
 
 private:
-    [[noreturn]] void fail(int error);
-
     std::string name_;
-    std::string tempName_;
-    int fd_ = -1;
     std::string pending_;
 };
+
+// Whether a replacement starts from an unnamed temporary file where the
+// system offers one (the default). Tests turn it off to try the named
+// temporary files that other systems get.
+void useUnnamedTemporaryFiles(bool use);
 
 }  // namespace keldrim

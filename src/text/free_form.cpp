@@ -133,8 +133,16 @@ bool isBlank(char c)
 
 }  // namespace
 
-ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets)
+ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets,
+                         ReadFailure* failure)
 {
+    const auto unreadable = [failure](ReadFailure::Problem problem, std::string_view text) {
+        if (failure != nullptr) {
+            failure->problem = problem;
+            failure->text = text;
+        }
+        return ReadOutcome::Error;
+    };
     std::size_t filled = 0;
     bool commaPending = false;  // a comma since the last value: another one makes an empty value
     while (filled < targets.size()) {
@@ -153,7 +161,7 @@ ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets
             }
             if (text[pos] == ',') {
                 if (filled == 0 || commaPending) {
-                    return ReadOutcome::Error;
+                    return unreadable(ReadFailure::Problem::EmptyValue, text);
                 }
                 commaPending = true;
                 ++pos;
@@ -168,13 +176,13 @@ ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets
             if (std::int32_t* const* integer = std::get_if<std::int32_t*>(&target)) {
                 const std::optional<std::int32_t> value = parseInteger(token);
                 if (!value) {
-                    return ReadOutcome::Error;
+                    return unreadable(ReadFailure::Problem::NotAWholeNumber, token);
                 }
                 **integer = *value;
             } else {
                 const std::optional<float> value = parseReal(token);
                 if (!value) {
-                    return ReadOutcome::Error;
+                    return unreadable(ReadFailure::Problem::NotANumber, token);
                 }
                 *std::get<float*>(target) = *value;
             }

@@ -46,10 +46,23 @@ inline std::string withoutCarriageReturn(std::string line)
 
 enum class ReadOutcome { Done, EndOfInput, Error };
 
+// The value a free-form read could not use, for the message of a plain read.
+struct ReadFailure {
+    enum class Problem {
+        NotAWholeNumber,  // an integer was asked for
+        NotANumber,       // a real was asked for
+        EmptyValue,       // a comma with no value before it
+    };
+    Problem problem = Problem::NotANumber;
+    std::string text;  // the value as read; for an empty value, the whole line
+};
+
 // One free-form read statement: starts on the next unread line, takes further
 // lines until every target has a value and discards the rest of the last line
-// it used. Targets filled before a failure keep their new values.
-ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets);
+// it used. Targets filled before a failure keep their new values. On an
+// error, `failure` (when given) receives what could not be read.
+ReadOutcome readFreeForm(LineSource& source, std::span<const ReadTarget> targets,
+                         ReadFailure* failure = nullptr);
 
 // One-letter answer, layout (A1): the first character of the next line, a
 // blank for an empty line.

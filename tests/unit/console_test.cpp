@@ -3,7 +3,9 @@
 // screen before the program waits for its answer.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <ios>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -120,14 +122,14 @@ TEST(ConsoleTest, EverythingPrintedIsOnTheScreenBeforeEachRead)
         {"plain read",
          [](Console& c) {
              std::int32_t n = 0;
-             c.read({&n});
+             c.read({&n}, {"the test values"});
          }},
         {"guarded read",
          [](Console& c) {
              float x = 0.0f;
              (void)c.readGuarded({&x});
          }},
-        {"one-letter answer", [](Console& c) { (void)c.readAnswer(); }},
+        {"one-letter answer", [](Console& c) { (void)c.readAnswer({"the test answer"}); }},
     };
     {
         // The stand-in screen shows only what was flushed.
@@ -183,9 +185,9 @@ TEST(ConsoleTest, AQuestionAndItsAnswerOneAfterTheOther)
     Console console(in, out);
     std::int32_t count = 0;
     console.print(RecordLayout("('   NUMBER OF MATERIALS?')"));
-    console.read({&count});
+    console.read({&count}, {"the test values"});
     console.print(RecordLayout("('   IS THIS CORRECT? (Y/N)')"));
-    const char answer = console.readAnswer();
+    const char answer = console.readAnswer({"the test answer"});
     EXPECT_EQ(count, 2);
     EXPECT_EQ(answer, 'Y');
     ASSERT_GE(keyboard.shownAtEachWait().size(), 2u);
@@ -194,20 +196,30 @@ TEST(ConsoleTest, AQuestionAndItsAnswerOneAfterTheOther)
               "   NUMBER OF MATERIALS?\r\n   IS THIS CORRECT? (Y/N)\r\n");
 }
 
-TEST(ConsoleTest, PlainReadEndsTheRunAtTheEndOfInputOrOnAnUnreadableValue)
+TEST(ConsoleTest, PlainReadEndsTheRunSayingWhatWasAskedAndWhatWasRead)
 {
     struct Case {
         const char* name;
         const char* input;
+        const char* message;
     };
     const Case cases[] = {
-        {"no input", ""},
-        {"blank lines, then the end", "\n  \r\n"},
-        {"one value of two", "1\n"},
-        {"letters", "abc\n"},
-        {"a real for an integer", "2.5 3\n"},
-        {"an empty value", "1,,2\n"},
-        {"a slash", "1 /\n"},
+        {"no input", "", "the input ended while waiting for A and B of ply 7"},
+        {"blank lines, then the end", "\n  \r\n", "the input ended while waiting for A and B of ply 7"},
+        {"one value of two", "1\n", "the input ended while waiting for A and B of ply 7"},
+        {"letters", "abc\n", "\"abc\" is not a whole number (A and B of ply 7)"},
+        {"a real for an integer", "2.5 3\n", "\"2.5\" is not a whole number (A and B of ply 7)"},
+        {"too large for 32 bits", "1 2147483648\n",
+         "\"2147483648\" is not a whole number (A and B of ply 7)"},
+        {"an empty value", "1,,2\n", "\"1,,2\" has a comma with no value before it (A and B of ply 7)"},
+        {"a comma first", " ,1 2\r\n",
+         "\" ,1 2\" has a comma with no value before it (A and B of ply 7)"},
+        {"a slash", "1 /\n", "\"/\" is not a whole number (A and B of ply 7)"},
+        {"control characters shown as ?", "1 \x01x\x7f\n",
+         "\"?x?\" is not a whole number (A and B of ply 7)"},
+        {"a long value cut short", "1 123456789012345678901234567890123456789012345\n",
+         "\"1234567890123456789012345678901234567890...\" is not a whole number (A and B of ply "
+         "7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +228,38 @@ TEST(ConsoleTest, PlainReadEndsTheRunAtTheEndOfInputOrOnAnUnreadableValue)
         Console console(in, out);
         std::int32_t a = 0;
         std::int32_t b = 0;
-        EXPECT_TRUE(runEndedBy([&] { console.read({&a, &b}); }));
+        EXPECT_EQ(runEndedBy([&] { console.read({&a, &b}, {"A and B of ply", 7}); }), c.message);
+    }
+}
+
+TEST(ConsoleTest, PlainReadOfARealOrALetterNamesTheQuestionWithoutANumber)
+{
+    struct Case {
+        const char* name;
+        const char* input;
+        std::function<void(Console&)> read;
+        const char* message;
+    };
+    const auto readReal = [](Console& c) {
+        float x = 0.0f;
+        c.read({&x}, {"the plate length a"});
+    };
+    const auto readLetter = [](Console& c) { (void)c.readAnswer({"the answer to GO? (Y/N)"}); };
+    const Case cases[] = {
+        {"a unit after the number", "181GPa\n", readReal,
+         "\"181GPa\" is not a number (the plate length a)"},
+        {"a real that overflows", "1e39\n", readReal, "\"1e39\" is not a number (the plate length a)"},
+        {"end of input at a real", "", readReal,
+         "the input ended while waiting for the plate length a"},
+        {"end of input at a letter", "", readLetter,
+         "the input ended while waiting for the answer to GO? (Y/N)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        Console console(in, out);
+        EXPECT_EQ(runEndedBy([&] { c.read(console); }), c.message);
     }
 }
 
@@ -242,7 +285,7 @@ TEST(ConsoleTest, PlainReadTakesGoodValues)
         Console console(in, out);
         std::int32_t a = 0;
         float b = 0.0f;
-        ASSERT_FALSE(runEndedBy([&] { console.read({&a, &b}); }));
+        ASSERT_FALSE(runEndedBy([&] { console.read({&a, &b}, {"the test values"}); }));
         EXPECT_EQ(a, c.a);
         EXPECT_EQ(b, c.b);
     }
@@ -306,7 +349,7 @@ TEST(ConsoleTest, OneLetterAnswer)
         std::ostringstream out;
         Console console(in, out);
         char letter = '?';
-        ASSERT_FALSE(runEndedBy([&] { letter = console.readAnswer(); }));
+        ASSERT_FALSE(runEndedBy([&] { letter = console.readAnswer({"the test answer"}); }));
         EXPECT_EQ(letter, c.letter);
     }
 }
@@ -316,7 +359,7 @@ TEST(ConsoleTest, OneLetterAnswerEndsTheRunAtTheEndOfInput)
     std::istringstream in("");
     std::ostringstream out;
     Console console(in, out);
-    EXPECT_TRUE(runEndedBy([&] { (void)console.readAnswer(); }));
+    EXPECT_TRUE(runEndedBy([&] { (void)console.readAnswer({"the test answer"}); }));
 }
 
 TEST(ConsoleTest, AnswerLineIsUsedUpWhole)
@@ -325,8 +368,8 @@ TEST(ConsoleTest, AnswerLineIsUsedUpWhole)
     std::ostringstream out;
     Console console(in, out);
     std::int32_t n = 0;
-    EXPECT_EQ(console.readAnswer(), 'y');
-    console.read({&n});
+    EXPECT_EQ(console.readAnswer({"the test answer"}), 'y');
+    console.read({&n}, {"the test values"});
     EXPECT_EQ(n, 5);
 }
 
@@ -349,8 +392,109 @@ TEST(ConsoleTest, PauseTakesExactlyOneLineAndIgnoresIt)
     Console console(in, out);
     console.pause();
     std::int32_t n = 0;
-    console.read({&n});
+    console.read({&n}, {"the test values"});
     EXPECT_EQ(n, 5);
+}
+
+// A screen that holds a few lines and then takes nothing more, like
+// standard output on a full device.
+class FullScreen : public std::streambuf {
+public:
+    FullScreen() { setp(held_, held_ + sizeof held_); }
+
+protected:
+    int_type overflow(int_type) override
+    {
+        errno = ENOSPC;
+        return traits_type::eof();
+    }
+    int sync() override
+    {
+        errno = ENOSPC;
+        return pbase() == pptr() ? 0 : -1;
+    }
+
+private:
+    char held_[64];
+};
+
+// A keyboard whose reads fail, as they do when standard input is a directory:
+// the stream's buffer throws, and the stream marks itself bad.
+class FailingKeyboard : public std::streambuf {
+protected:
+    int_type underflow() override
+    {
+        errno = EISDIR;
+        throw std::ios_base::failure("read error");
+    }
+};
+
+TEST(ConsoleTest, OutputThatCannotBeWrittenEndsTheRunAtTheNextWriteOrFlush)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Console&)> action;
+    };
+    const Case cases[] = {
+        {"lines beyond what the screen holds",
+         [](Console& c) {
+             for (int i = 0; i < 10; ++i) c.write("A LINE OF TWENTY    \r\n");
+         }},
+        {"a layout beyond what the screen holds",
+         [](Console& c) { c.print(RecordLayout("(/'Q',70X,'Q')")); }},
+        {"a line, then the flush before a read",
+         [](Console& c) {
+             c.write("QUESTION\r\n");
+             std::int32_t n = 0;
+             c.read({&n}, {"n"});
+         }},
+        {"a line, then the flush at the end",
+         [](Console& c) {
+             c.write("LAST\r\n");
+             c.flush();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullScreen screen;
+        std::ostream out(&screen);
+        std::istringstream in("1\n");
+        Console console(in, out);
+        EXPECT_EQ(runEndedBy([&] { c.action(console); }),
+                  "standard output could not be written: No space left on device");
+        console.flushAfterFailure();  // after a failure it stays quiet
+    }
+}
+
+TEST(ConsoleTest, InputThatCannotBeReadIsNotTakenForItsEnd)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Console&)> read;
+    };
+    const Case cases[] = {
+        {"plain read",
+         [](Console& c) {
+             std::int32_t n = 0;
+             c.read({&n}, {"n"});
+         }},
+        {"guarded read",
+         [](Console& c) {
+             float x = 0.0f;
+             (void)c.readGuarded({&x});
+         }},
+        {"one-letter answer", [](Console& c) { (void)c.readAnswer({"the answer"}); }},
+        {"the pause", [](Console& c) { c.pause(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingKeyboard keyboard;
+        std::istream in(&keyboard);
+        std::ostringstream out;
+        Console console(in, out);
+        EXPECT_EQ(runEndedBy([&] { c.read(console); }),
+                  "standard input could not be read: Is a directory");
+    }
 }
 
 }  // namespace

@@ -1,18 +1,24 @@
 // Unit tests of the data files and the report file: reading a data file
 // (created empty when absent, LF or CR LF lines, a last line without a line
-// end) and replacing a file whole (nothing of the old content left, the old
-// file untouched until commit, no temporary file left behind, the mode of a
-// plain create, and a run that ends when the file cannot be written).
+// end; only a regular file of a sensible size; a link to nothing read as
+// missing) and replacing a file whole (nothing of the old content left, the
+// old file untouched until commit, no temporary file left behind, the mode of
+// a plain create or of the file replaced, stale temporary files no obstacle,
+// and a run that ends when the file cannot be written).
 //
 // Each test runs in a fresh temporary directory, made the current directory,
 // because the files are named relative to it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -98,7 +104,21 @@ private:
 };
 
 class DataFileTest : public FileTest {};
-class ReplacementFileTest : public FileTest {};
+// Every replacement test runs twice: with the unnamed temporary file of this
+// system, and with the named temporary files of systems without one.
+class ReplacementFileTest : public FileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        useUnnamedTemporaryFiles(GetParam());
+    }
+    void TearDown() override
+    {
+        useUnnamedTemporaryFiles(true);
+        FileTest::TearDown();
+    }
+};
 
 // ================================================================ reading
 
@@ -120,7 +140,7 @@ TEST_F(DataFileTest, AbsentFileGivesEndOfInputToEveryKindOfRead)
     EXPECT_EQ(DataFileReader("PLOADS").readLetterGuarded(letter), ReadOutcome::EndOfInput);
     EXPECT_TRUE(runEndedBy([] {
         std::int32_t n = 0;
-        DataFileReader("PPROPS").read({&n});
+        DataFileReader("PPROPS").read({&n}, {"the test values"});
     }));
 }
 
@@ -169,12 +189,12 @@ TEST_F(DataFileTest, RecordsOfValuesAndLetters)
     EXPECT_EQ(letter, 'Y');
     ASSERT_EQ(reader.readGuarded({&count}), ReadOutcome::Done);
     EXPECT_EQ(count, 3);
-    reader.read({&a, &b});
+    reader.read({&a, &b}, {"the test values"});
     EXPECT_EQ(a, 1.5f);
     EXPECT_EQ(b, 2.5f);
-    reader.read({&i});
+    reader.read({&i}, {"the test values"});
     EXPECT_EQ(i, 7);  // the 8 is discarded with the rest of its line
-    reader.read({&i});
+    reader.read({&i}, {"the test values"});
     EXPECT_EQ(i, 9);  // the last line has no line end
     EXPECT_EQ(reader.readGuarded({&i}), ReadOutcome::EndOfInput);
 }
@@ -208,7 +228,7 @@ TEST_F(DataFileTest, PlainReadEndsTheRunOnAMissingOrUnreadableValue)
         EXPECT_TRUE(runEndedBy([] {
             std::int32_t kind = 0;
             std::int32_t terms = 0;
-            DataFileReader("PLOADS").read({&kind, &terms});
+            DataFileReader("PLOADS").read({&kind, &terms}, {"the test values"});
         }));
     }
 }
@@ -226,9 +246,107 @@ TEST_F(DataFileTest, FileThatCannotBeOpenedEndsTheRunNamingIt)
     EXPECT_EQ(entries(), (std::set<std::string>{"blocker", "LAMINATE"}));
 }
 
+TEST_F(DataFileTest, PlainReadMessageNamesTheFileAndWhatWasRead)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty file", "", "PLOADS: the file ends before the two test values of record 3"},
+        {"one value of two", "1\r\n", "PLOADS: the file ends before the two test values of record 3"},
+        {"letter for a number", "x\r\n",
+         "PLOADS: \"x\" is not a whole number (the two test values of record 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("PLOADS", c.content);
+        EXPECT_EQ(runEndedBy([] {
+                      std::int32_t kind = 0;
+                      std::int32_t terms = 0;
+                      DataFileReader("PLOADS").read({&kind, &terms},
+                                                    {"the two test values of record", 3});
+                  }),
+                  c.message);
+    }
+}
+
+// A data file that is no regular file, or one far larger than any the
+// program writes, ends the run at once, without reading it whole: a link to
+// /dev/zero would otherwise fill the memory, a FIFO would wait for a writer.
+TEST_F(DataFileTest, OnlyARegularFileOfASensibleSizeIsRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string message;
+    };
+    const std::string unusable = ", not a data file the program can read";
+    const Case cases[] = {
+        {"a directory", [] { fs::create_directory("PPROPS"); }, "PPROPS is a directory" + unusable},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("PPROPS", 0666), 0); }, "PPROPS is a FIFO" + unusable},
+        {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "PPROPS"); },
+         "PPROPS is a character device" + unusable},
+        {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "PPROPS"); },
+         "PPROPS is a character device" + unusable},
+        {"a socket",
+         [] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(fd, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strcpy(address.sun_path, "PPROPS");
+             ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "PPROPS is a socket" + unusable},
+        {"one byte over the bound",
+         [] { fs::resize_file((writeFile("PPROPS", ""), "PPROPS"), kMaxDataFileBytes + 1); },
+         "PPROPS is larger than 1048576 bytes (1048577)" + unusable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runEndedBy([] { DataFileReader{"PPROPS"}; }), c.message);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+        fs::remove_all("PPROPS");
+    }
+}
+
+TEST_F(DataFileTest, AFileOfTheLargestSizeIsRead)
+{
+    writeFile("PPROPS", std::string(kMaxDataFileBytes - 3, ' ') + "7\r\n");
+    DataFileReader reader("PPROPS");
+    std::int32_t n = 0;
+    reader.read({&n}, {"n"});
+    EXPECT_EQ(n, 7);
+}
+
+// A link to nothing reads as a missing file does, and creates nothing: not
+// its target, wherever that lies, nor anything in place of the link.
+TEST_F(DataFileTest, ALinkToNothingReadsAsEmptyAndCreatesNothing)
+{
+    const std::string outside = "../" + fs::path(dir_).filename().string() + "-elsewhere";
+    for (const std::string& target : {outside + "/x", outside, std::string("absent")}) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, "PPROPS");
+        DataFileReader reader("PPROPS");
+        EXPECT_EQ(reader.nextLine(), std::nullopt);
+        std::int32_t count = 5;
+        EXPECT_EQ(DataFileReader("PPROPS").readGuarded({&count}), ReadOutcome::EndOfInput);
+        EXPECT_TRUE(fs::is_symlink("PPROPS"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+        fs::remove("PPROPS");
+    }
+}
+
 // ================================================================ replacing
 
-TEST_F(ReplacementFileTest, ReplacesTheWholeContent)
+TEST_P(ReplacementFileTest, ReplacesTheWholeContent)
 {
     writeFile("PLOADS", "AN OLD FILE THAT IS MUCH LONGER\r\nTHAN THE NEW ONE\r\nTHIRD LINE\r\n");
     {
@@ -241,7 +359,7 @@ TEST_F(ReplacementFileTest, ReplacesTheWholeContent)
     EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
 }
 
-TEST_F(ReplacementFileTest, CreatesAFileThatDidNotExist)
+TEST_P(ReplacementFileTest, CreatesAFileThatDidNotExist)
 {
     {
         ReplacementFile file("answer.txt");
@@ -253,7 +371,7 @@ TEST_F(ReplacementFileTest, CreatesAFileThatDidNotExist)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_F(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
+TEST_P(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
 {
     writeFile("PPROPS", "OLD\r\n");
     {
@@ -265,7 +383,7 @@ TEST_F(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
     EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
 }
 
-TEST_F(ReplacementFileTest, OldFileStaysUntilCommit)
+TEST_P(ReplacementFileTest, OldFileStaysUntilCommit)
 {
     const std::string old = "    2\r\n   1.000000       2.000000    \r\n";
     writeFile("LAMINATE", old);
@@ -279,7 +397,7 @@ TEST_F(ReplacementFileTest, OldFileStaysUntilCommit)
     EXPECT_EQ(entries(), std::set<std::string>{"LAMINATE"});
 }
 
-TEST_F(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
+TEST_P(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
 {
     {
         ReplacementFile file("PLOADS");
@@ -288,7 +406,7 @@ TEST_F(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
     EXPECT_TRUE(entries().empty()) << "left: " << *entries().begin();
 }
 
-TEST_F(ReplacementFileTest, SuccessiveReplacements)
+TEST_P(ReplacementFileTest, SuccessiveReplacements)
 {
     for (const char* text : {"FIRST, THE LONGEST\r\n", "SECOND\r\n", "3\r\n"}) {
         ReplacementFile file("answer.txt");
@@ -299,7 +417,78 @@ TEST_F(ReplacementFileTest, SuccessiveReplacements)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_F(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
+TEST_P(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
+{
+    writeFile("PLOADS", "OLD\r\n");
+    ReplacementFile file("PLOADS");
+    file.write(std::string(100000, 'x') + "\r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
+    file.commit();
+    EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
+}
+
+TEST_P(ReplacementFileTest, AReplacedFileKeepsItsPermissionBits)
+{
+    for (const mode_t mode : {0600, 0640, 0444, 0660, 0604, 0755, 0000}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        writeFile("PPROPS", "OLD\r\n");
+        ASSERT_EQ(::chmod("PPROPS", mode), 0);
+        ReplacementFile file("PPROPS");
+        file.write("NEW\r\n");
+        file.commit();
+        struct stat info {};
+        ASSERT_EQ(::stat("PPROPS", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        ::chmod("PPROPS", 0600);
+        EXPECT_EQ(contentOf("PPROPS"), "NEW\r\n");
+        EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+    }
+}
+
+TEST_P(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    writeFile("answer.txt", "OLD\r\n");
+    ASSERT_EQ(::chown("answer.txt", 4242, 4343), 0);
+    ASSERT_EQ(::chmod("answer.txt", 0640), 0);
+    ReplacementFile file("answer.txt");
+    file.write("NEW\r\n");
+    file.commit();
+    struct stat info {};
+    ASSERT_EQ(::stat("answer.txt", &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Temporary files left by earlier runs (of this program or any other, under
+// any name it might choose) never stop a replacement, and are left alone.
+TEST_P(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
+{
+    std::set<std::string> stale;
+    for (const std::string& name :
+         {".PPROPS." + std::to_string(::getpid()) + ".new", std::string(".PPROPS.2.new"),
+          std::string(".PPROPS.new"), std::string("PPROPS.tmp")}) {
+        writeFile(name, "STALE\r\n");
+        stale.insert(name);
+    }
+    for (int run = 0; run < 20; ++run) {
+        ReplacementFile file("PPROPS");
+        file.write("RUN " + std::to_string(run) + "\r\n");
+        file.commit();
+    }
+    EXPECT_EQ(contentOf("PPROPS"), "RUN 19\r\n");
+    std::set<std::string> expected = stale;
+    expected.insert("PPROPS");
+    EXPECT_EQ(entries(), expected);
+    for (const std::string& name : stale) {
+        EXPECT_EQ(contentOf(name), "STALE\r\n");
+    }
+}
+
+TEST_P(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
 {
     struct Case {
         mode_t mask;
@@ -319,7 +508,7 @@ TEST_F(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
     }
 }
 
-TEST_F(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
+TEST_P(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
 {
     writeFile("blocker", "");
     for (const char* name : {"blocker/PLOADS", "missing/PLOADS"}) {
@@ -335,7 +524,7 @@ TEST_F(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
     EXPECT_EQ(entries(), std::set<std::string>{"blocker"});
 }
 
-TEST_F(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
+TEST_P(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
 {
     // A directory where the report should go: it cannot be replaced by a file.
     fs::create_directory("answer.txt");
@@ -350,7 +539,7 @@ TEST_F(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_F(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
+TEST_P(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
 {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permission bits do not stop root";
@@ -368,6 +557,11 @@ TEST_F(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
     EXPECT_EQ(contentOf("PPROPS"), "OLD\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
 }
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, ReplacementFileTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Unnamed" : "Named";
+                         });
 
 }  // namespace
 }  // namespace keldrim

@@ -1,0 +1,72 @@
+#include "text/run_ended.h"
+
+namespace keldrim {
+
+namespace {
+
+// At most this many characters of what was read are quoted.
+constexpr std::size_t kQuotedLength = 40;
+
+std::string described(const ReadFor& what)
+{
+    std::string text(what.what);
+    if (what.number) {
+        text += ' ';
+        text += std::to_string(*what.number);
+    }
+    return text;
+}
+
+// What was read, in double quotes, on one line: control characters show as
+// '?', and a long text is cut short with "...".
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kQuotedLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    out += text.size() > kQuotedLength ? "...\"" : "\"";
+    return out;
+}
+
+std::string unreadable(const ReadFailure& failure, const ReadFor& what)
+{
+    std::string message = quoted(failure.text);
+    switch (failure.problem) {
+    case ReadFailure::Problem::NotAWholeNumber:
+        message += " is not a whole number";
+        break;
+    case ReadFailure::Problem::NotANumber:
+        message += " is not a number";
+        break;
+    case ReadFailure::Problem::EmptyValue:
+        message += " has a comma with no value before it";
+        break;
+    }
+    return message + " (" + described(what) + ")";
+}
+
+}  // namespace
+
+RunEnded inputEnded(const ReadFor& what)
+{
+    return RunEnded("the input ended while waiting for " + described(what));
+}
+
+RunEnded unreadableAnswer(const ReadFailure& failure, const ReadFor& what)
+{
+    return RunEnded(unreadable(failure, what));
+}
+
+RunEnded fileEnded(std::string_view file, const ReadFor& what)
+{
+    return RunEnded(std::string(file) + ": the file ends before " + described(what));
+}
+
+RunEnded unreadableInFile(std::string_view file, const ReadFailure& failure, const ReadFor& what)
+{
+    return RunEnded(std::string(file) + ": " + unreadable(failure, what));
+}
+
+}  // namespace keldrim
