@@ -1,10 +1,12 @@
 # make run: build (Release, into build/) and start the program here.
 # make test: build and run every test with CTest.
+# make web: the web edition in build-web/ (Emscripten; see web/README.md).
+# make test-web: build it and run its tests (whole-run cases, headless Chromium).
 BUILD_DIR := build
 SAN_DIR := build-sanitize
 JOBS ?= 2
 
-.PHONY: all build run test check-sanitize clean
+.PHONY: all build run test check-sanitize clean web test-web
 
 all: build
 
@@ -24,4 +26,19 @@ check-sanitize:
 	ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) build-web build-emscripten
+
+# The web edition. Emscripten's optimizer needs acorn, from Debian's node-acorn.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web/node_modules/.package-lock.json: web/package-lock.json web/package.json
+	cd web && npm ci --no-audit --no-fund
+
+web: web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S web -B build-emscripten
+	$(WEB_ENV) cmake --build build-emscripten -j $(JOBS)
+
+test-web: build web
+	@if [ -d ../shared/golden ]; then python3 ../shared/golden/check build-web/keldrim-node; \
+	else echo 'no ../shared/golden: whole-run cases skipped'; fi
+	node web/test/page.test.mjs
