@@ -66,7 +66,8 @@ const KeldrimDraw = (function () {
     // At least 12 px for the thinnest ply where that keeps the stack under 900 px.
     const scale = Math.min(Math.max(240 / total, 12 / Math.min(...positive)), 900 / total);
     const top = 30;
-    const height = top + total * scale + 46;
+    const used = [...new Set(r.plyMaterial)].sort((p, q) => p - q);
+    const height = top + total * scale + 22 + 18 * used.length + 20;
     const svg = svgRoot(height, 'ply stack');
     svg.dataset.plyCount = n;
     text(svg, 10, 18, `Ply stack: ${n} plies, total thickness ${fmtE(r.totalThickness)} (to scale)`, { 'font-weight': 'bold' });
@@ -97,21 +98,19 @@ const KeldrimDraw = (function () {
       }
     }
     const bottom = top + total * scale;
-    text(svg, x0 + w + 8, top + 4, `z = ${fmtE(z[n])}`, { 'font-size': 10, fill: '#4a5561' });
-    text(svg, x0 + w + 8, bottom, `z = ${fmtE(z[0])}`, { 'font-size': 10, fill: '#4a5561' });
-    // Legend: the materials used.
-    const used = [...new Set(r.plyMaterial)].sort((p, q) => p - q);
-    let lx = x0;
+    text(svg, WIDTH - 6, top + 8, `z = ${fmtE(z[n])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
+    text(svg, WIDTH - 6, bottom, `z = ${fmtE(z[0])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
+    // Legend: the materials used, with their ply thickness.
+    let ly = bottom + 16;
     for (const material of used) {
       const colour = MATERIAL_COLOURS[(material - 1 + MATERIAL_COLOURS.length) % MATERIAL_COLOURS.length] || '#999';
-      svg.appendChild(el('rect', { x: lx, y: bottom + 14, width: 12, height: 12, fill: colour }));
+      svg.appendChild(el('rect', { x: x0, y: ly, width: 12, height: 12, fill: colour }));
       const t = num(r.thickness[material - 1]);
-      text(svg, lx + 16, bottom + 24, `material ${material}` + (t !== undefined ? ` (ply ${fmtE(t)})` : ''), { 'font-size': 11 });
-      lx += 140;
-      if (lx > WIDTH - 120) break;
+      text(svg, x0 + 18, ly + 10, `material ${material}` + (t !== undefined ? `: ply thickness ${fmtE(t)}` : ''), { 'font-size': 11 });
+      ly += 18;
     }
     if (n >= 2 && scale * Math.min(...positive) < 11) {
-      text(svg, x0, bottom + 42, 'Plies too thin to label here: hover a ply for its angle and material.', { 'font-size': 10, fill: '#4a5561' });
+      text(svg, x0, ly + 10, 'Plies too thin to label here: hover a ply for its angle and material.', { 'font-size': 10, fill: '#4a5561' });
     }
     return svg;
   }

@@ -233,6 +233,54 @@ async function main() {
       await waitFor(page, () => window.keldrim.waiting() &&
                     window.keldrim.screen().split('***PROGRAM KELDRIM***').length === 3, 'the second banner');
     });
+    // Whole answer scripts pasted at once, one loading case after another.
+    const pasted = async (name) => {
+      const answers = answersOf(name);
+      const before = await page.evaluate(() => window.keldrim.files());
+      const expected = runNative(answers, before);
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      await waitFor(page, () => window.keldrim.waiting(), 'the first question');
+      await paste(page, answers.join('\r') + '\r');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
+      const screen = await page.evaluate(() => window.keldrim.screen());
+      const start = screen.lastIndexOf('\n', screen.lastIndexOf('***PROGRAM KELDRIM***')) + 1;
+      assertDialogue(screen.slice(start), expected.stdout, answers);
+      assert.deepEqual(await page.evaluate(() => window.keldrim.files()), expected.files);
+      const drawn = await page.evaluate(() => ({
+        result: window.keldrim.result(),
+        shapes: [...document.querySelectorAll('#result svg.mode-shape')].map((svg) => ({ ...svg.dataset })),
+      }));
+      await page.screenshot({ path: path.join(shotDir, name.replace(/^dialogue-|\.txt$/g, '') + '.png') });
+      await page.keyboard.press('Enter');
+      return { report: expected.files['answer.txt'], ...drawn };
+    };
+    await check('a pasted sinusoidal case draws its deflected shape', async () => {
+      const { report, result, shapes } = await pasted('dialogue-sinusoidal.txt');
+      assert.equal(result.kind, 1);
+      assert.equal(shapes.length, 1);
+      assert.deepEqual([shapes[0].m, shapes[0].n], ['1', '1']);
+      assert.equal(Number(shapes[0].centerDeflection), result.centerDeflection[0]);
+      assertPrinted(result.centerDeflection[0], Number(report.match(/MAXIMUM TRANSVERSE DISPLACEMENT = *(-?\d*\.\d+E[+-]\d+)/)[1]), 'deflection');
+    });
+    await check('a pasted thermal buckling case draws its mode and temperature', async () => {
+      const { report, result, shapes } = await pasted('dialogue-thermal.txt');
+      assert.equal(result.kind, 6);
+      const mode = report.match(/THERMAL BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/);
+      assert.deepEqual(shapes.map((s) => [s.m, s.n]), [[mode[1], mode[2]]]);
+      assert.equal(Number(shapes[0].critical), result.criticalTemperature);
+      assertPrinted(result.criticalTemperature, Number(report.match(/AT A TEMPERATURE OF *(-?\d*\.\d+E[+-]\d+)/)[1]), 'temperature');
+    });
+    await check('a pasted buckling case with two conditions draws both modes', async () => {
+      const { report, result, shapes } = await pasted('dialogue-two-conditions.txt');
+      assert.equal(result.kind, 5);
+      const modes = [...report.matchAll(/BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/g)].map((m) => [m[1], m[2]]);
+      const loads = [...report.matchAll(/Nxx = *(-?\d*\.\d+E[+-]\d+)/g)].map((m) => Number(m[1]));
+      assert.equal(modes.length, 2);
+      assert.deepEqual(shapes.map((s) => [s.m, s.n]), modes);
+      assert.deepEqual(shapes.map((s) => Number(s.critical)), [result.criticalLoad1, result.criticalLoad2]);
+      assertPrinted(result.criticalLoad1, loads[loads.length - 2], 'first critical load');
+      assertPrinted(result.criticalLoad2, loads[loads.length - 1], 'second critical load');
+    });
     await page.screenshot({ path: path.join(shotDir, 'stored-run.png') });
     assert.deepEqual(errors, []);
     await page.close();
