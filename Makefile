@@ -1,6 +1,6 @@
 # make run: build (Release, into build/) and start the program here.
 # make test: build and run every test with CTest.
-# make web: the web edition in build-web/ (Emscripten; see web/README.md).
+# make web: the web edition in build-web/ (Emscripten; see "In a browser" in README.md).
 # make test-web: build it and run its tests (whole-run cases, headless Chromium).
 BUILD_DIR := build
 SAN_DIR := build-sanitize
