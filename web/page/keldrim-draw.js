@@ -65,9 +65,9 @@ const KeldrimDraw = (function () {
     }
     // At least 12 px for the thinnest ply where that keeps the stack under 900 px.
     const scale = Math.min(Math.max(240 / total, 12 / Math.min(...positive)), 900 / total);
-    const top = 30;
+    const top = 34;
     const used = [...new Set(r.plyMaterial)].sort((p, q) => p - q);
-    const height = top + total * scale + 22 + 18 * used.length + 20;
+    const height = top + total * scale + 26 + 18 * used.length + 20;
     const svg = svgRoot(height, 'ply stack');
     svg.dataset.plyCount = n;
     text(svg, 10, 18, `Ply stack: ${n} plies, total thickness ${fmtE(r.totalThickness)} (to scale)`, { 'font-weight': 'bold' });
@@ -98,10 +98,10 @@ const KeldrimDraw = (function () {
       }
     }
     const bottom = top + total * scale;
-    text(svg, WIDTH - 6, top + 8, `z = ${fmtE(z[n])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
-    text(svg, WIDTH - 6, bottom, `z = ${fmtE(z[0])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
+    text(svg, x0 + w, top - 3, `z = ${fmtE(z[n])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
+    text(svg, x0 + w, bottom + 11, `z = ${fmtE(z[0])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
     // Legend: the materials used, with their ply thickness.
-    let ly = bottom + 16;
+    let ly = bottom + 20;
     for (const material of used) {
       const colour = MATERIAL_COLOURS[(material - 1 + MATERIAL_COLOURS.length) % MATERIAL_COLOURS.length] || '#999';
       svg.appendChild(el('rect', { x: x0, y: ly, width: 12, height: 12, fill: colour }));
