@@ -281,10 +281,58 @@ async function main() {
       assertPrinted(result.criticalLoad1, loads[loads.length - 2], 'first critical load');
       assertPrinted(result.criticalLoad2, loads[loads.length - 1], 'second critical load');
     });
+    await check('each file downloads byte for byte', async () => {
+      const stored = await page.evaluate(() => window.keldrim.files());
+      const downloads = await page.evaluate(async () => {
+        const out = {};
+        for (const link of document.querySelectorAll('#files a[download]')) {
+          const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+          out[link.download] = String.fromCharCode(...bytes);
+        }
+        return out;
+      });
+      assert.deepEqual(Object.keys(downloads).sort(), [...FILES].sort());
+      assert.deepEqual(downloads, stored);
+      assert.ok(downloads['answer.txt'].includes('\r\n'));
+    });
+    await check('an uploaded PPROPS is read; Ctrl-D ends the input', async () => {
+      const upload = path.join(os.tmpdir(), `keldrim-web-test-${process.pid}`, 'PPROPS');
+      fs.mkdirSync(path.dirname(upload), { recursive: true });
+      fs.writeFileSync(upload, firstNative.files.PPROPS, 'latin1');
+      const input = await page.$('#files input[data-file="PPROPS"]');
+      await input.uploadFile(upload);
+      fs.rmSync(path.dirname(upload), { recursive: true, force: true });
+      await waitFor(page, (text) => window.keldrim.files().PPROPS === text, 'the upload', firstNative.files.PPROPS);
+      await page.click('#terminal');
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      await typeAnswer(page, 'Y');
+      await waitFor(page, () => window.keldrim.waiting(), 'the confirmation');
+      const screen = await page.evaluate(() => window.keldrim.screen());
+      assert.ok(screen.slice(screen.lastIndexOf('***PROGRAM KELDRIM***')).includes('THE   2 MATERIALS PROPERTIES INPUT'));
+      await page.keyboard.down('Control');
+      await page.keyboard.press('d');
+      await page.keyboard.up('Control');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
+      const after = await page.evaluate(() => ({ screen: window.keldrim.screen(), result: window.keldrim.result(),
+                                                 status: document.getElementById('run-status').textContent }));
+      assert.match(after.screen, /\nkeldrim: the input ended before the answer was complete$/);
+      assert.equal(after.result, null);
+      assert.match(after.status, /status 1/);
+    });
     await page.screenshot({ path: path.join(shotDir, 'stored-run.png') });
     assert.deepEqual(errors, []);
     await page.close();
 
+    await check('the clear control empties the store for good', async () => {
+      const page2 = (await openPage(browser, origin + '/', requests)).page;
+      assert.notDeepEqual(await page2.evaluate(() => window.keldrim.files()), {});
+      await page2.click('#clear-files');
+      await waitFor(page2, () => Object.keys(window.keldrim.files()).length === 0, 'the files to go');
+      await page2.reload({ waitUntil: 'load' });
+      await waitFor(page2, () => window.keldrim.waiting(), 'the first question after the reload');
+      assert.deepEqual(await page2.evaluate(() => window.keldrim.files()), {});
+      await page2.close();
+    });
     await check('nothing is fetched from elsewhere', async () => {
       const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('blob:') && !u.startsWith('data:'));
       assert.deepEqual(foreign, []);
