@@ -6,7 +6,7 @@ BUILD_DIR := build
 SAN_DIR := build-sanitize
 JOBS ?= 2
 
-.PHONY: all build run test check-sanitize clean web test-web
+.PHONY: all build run test check-sanitize clean
 
 all: build
 
@@ -26,7 +26,9 @@ check-sanitize:
 	ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) build-web build-emscripten
+	rm -rf $(BUILD_DIR) $(SAN_DIR)
+
+.PHONY: web test-web clean-web
 
 # The web edition. Emscripten's optimizer needs acorn, from Debian's node-acorn.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
@@ -35,6 +37,7 @@ web/node_modules/.package-lock.json: web/package-lock.json web/package.json
 	cd web && npm ci --no-audit --no-fund
 
 web: web/node_modules/.package-lock.json
+	@command -v emcmake >/dev/null || { echo 'make web needs Emscripten: web/tools/install-deps.sh installs it'; exit 1; }
 	$(WEB_ENV) emcmake cmake -S web -B build-emscripten
 	$(WEB_ENV) cmake --build build-emscripten -j $(JOBS)
 
@@ -42,3 +45,6 @@ test-web: build web
 	@if [ -d ../shared/golden ]; then python3 ../shared/golden/check build-web/keldrim-node; \
 	else echo 'no ../shared/golden: whole-run cases skipped'; fi
 	node web/test/page.test.mjs
+
+clean-web:
+	rm -rf build-web build-emscripten

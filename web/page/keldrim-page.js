@@ -256,10 +256,8 @@
         sendLine({ text: editText, shown: editShown });
       } else if (ch === '\x7f' || ch === '\b') {
         if (editText.length) {
-          const last = editText[editText.length - 1];
           editText = editText.slice(0, -1);
           if (editShown) eraseColumns(editWidths.pop());
-          void last;
         }
       } else if (ch === '\x04') {
         // Ctrl-D on an empty line: the end of input, as at a terminal.
