@@ -170,6 +170,10 @@ async function main() {
     let { page, errors } = await openPage(browser, origin + '/', requests);
     await check('a typed dialogue gives the console program\'s screen and files', async () => {
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), {}, 'a new browser keeps no files');
+      // Line editing: a line typed past the terminal's width and erased again.
+      await waitFor(page, () => window.keldrim.waiting(), 'the program to ask');
+      await page.keyboard.type('x'.repeat(95));
+      for (let k = 0; k < 95; k++) await page.keyboard.press('Backspace');
       for (const answer of first) await typeAnswer(page, answer);
       await waitFor(page, () => window.keldrim.runs() === 1, 'the run to end');
       assertDialogue(await page.evaluate(() => window.keldrim.screen()), firstNative.stdout, first);
