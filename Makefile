@@ -42,9 +42,11 @@ web: web/node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build build-emscripten -j $(JOBS)
 
 test-web: build web
-	@if [ -d ../shared/golden ]; then python3 ../shared/golden/check build-web/keldrim-node; \
-	else echo 'no ../shared/golden: whole-run cases skipped'; fi
 	node web/test/page.test.mjs
+	@if [ -d ../shared/golden ]; then \
+	  python3 ../shared/golden/check build-web/keldrim-node && \
+	  node web/test/page-cases.mjs ../shared/golden/cases; \
+	else echo 'no ../shared/golden: whole-run cases skipped'; fi
 
 clean-web:
 	rm -rf build-web build-emscripten

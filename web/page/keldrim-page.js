@@ -186,6 +186,7 @@
   let escape = 0;        // inside an escape sequence from the keyboard
   let lastWasCR = false;
   let running = false;
+  let inputEnded = false;
   let runModule = null;
 
   const encoder = new TextEncoder();
@@ -260,8 +261,9 @@
           if (editShown) eraseColumns(editWidths.pop());
         }
       } else if (ch === '\x04') {
-        // Ctrl-D on an empty line: the end of input, as at a terminal.
-        if (!editText.length) sendLine({ end: true });
+        // Ctrl-D, as at a terminal: on an empty line the end of input,
+        // after some text that text without a line end.
+        sendLine(editText.length ? { text: editText, shown: editShown, partial: true } : { end: true });
       } else if (ch === '\x1b') {
         escape = 1;
       } else if (ch === '\t' || ch >= ' ') {
@@ -285,15 +287,24 @@
 
   function takeLine() {
     const item = sentLines.shift();
-    if (item.end) return new Uint8Array(0);
+    if (item.end) {
+      // Once the input has ended it stays ended for the rest of the run.
+      inputEnded = true;
+      return new Uint8Array(0);
+    }
     if (!item.shown) {
       for (const ch of item.text) termWrite(displayOf(ch));
     }
+    if (item.partial) return encoder.encode(item.text);
     termWrite('\r\n');
     return encoder.encode(item.text + '\n');
   }
 
   function nextLine(deliver) {
+    if (inputEnded) {
+      deliver(new Uint8Array(0));
+      return;
+    }
     if (sentLines.length) {
       deliver(takeLine());
       return;
@@ -347,6 +358,7 @@
     editWidths = [];
     editShown = false;
     reader = null;
+    inputEnded = false;
     setStatus('Running: answer the questions in the terminal.');
     const outDecoder = new TextDecoder();
     const errDecoder = new TextDecoder();

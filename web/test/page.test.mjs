@@ -6,140 +6,15 @@
 //
 // Chromium is Debian's (/usr/bin/chromium, or $CHROMIUM); nothing is downloaded.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { pathToFileURL } from 'node:url';
 import { serve } from './serve.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const top = path.resolve(here, '..', '..');
-const webDir = path.join(top, 'build-web');
-const nativeProgram = path.join(top, 'build', 'keldrim');
-const shotDir = path.join(webDir, 'screenshots');
-const FILES = ['PPROPS', 'LAMINATE', 'PLOADS', 'answer.txt'];
-const WAIT_MS = 30000;
-
-function answersOf(name) {
-  const text = fs.readFileSync(path.join(here, name), 'latin1');
-  const answers = text.split('\n');
-  answers.pop();  // the text ends with a line end
-  return answers;
-}
-
-// The console program in a directory of its own with the given files.
-function runNative(answers, before = {}) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-test-'));
-  try {
-    for (const [name, content] of Object.entries(before)) fs.writeFileSync(path.join(dir, name), content, 'latin1');
-    const run = spawnSync(nativeProgram, [], { cwd: dir, input: answers.map((a) => a + '\n').join(''), encoding: 'latin1' });
-    assert.equal(run.status, 0, `build/keldrim ended with ${run.status}: ${run.stderr}`);
-    const files = {};
-    for (const name of FILES) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) files[name] = fs.readFileSync(file, 'latin1');
-    }
-    return { stdout: run.stdout, files };
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-function rows(consoleText) {
-  const lines = consoleText.split('\r\n');
-  assert.equal(lines.pop(), '', 'the console output ends with CR LF');
-  return lines.map((l) => l.replace(/ +$/, ''));
-}
-
-// An answer as the terminal echoes it from the first column: tabs to the next stop of 8.
-function echoOf(answer) {
-  let out = '';
-  for (const ch of answer) out += ch === '\t' ? ' '.repeat(8 - (out.length % 8)) : ch;
-  return out.replace(/ +$/, '');
-}
-
-// The screen must be the console's lines with each answer's echo in between,
-// the answers in the order typed. (Trailing empty rows are not on the screen.)
-function assertDialogue(screenText, consoleText, answers) {
-  const screen = screenText.split('\n').map((l) => l.replace(/ +$/, ''));
-  const expected = rows(consoleText);
-  const echoes = answers.map(echoOf);
-  const memo = new Set();
-  const fits = (p, q, i) => {
-    if (p === screen.length) return q === expected.length && echoes.slice(i).every((e) => e === '');
-    const key = p + ',' + q + ',' + i;
-    if (memo.has(key)) return false;
-    memo.add(key);
-    if (i < echoes.length && screen[p] === echoes[i] && fits(p + 1, q, i + 1)) return true;
-    if (q < expected.length && screen[p] === expected[q] && fits(p + 1, q + 1, i)) return true;
-    return false;
-  };
-  if (!fits(0, 0, 0)) {
-    // Show where a plain walk first parts from the console's text.
-    let q = 0;
-    let i = 0;
-    for (let p = 0; p < screen.length; p++) {
-      if (q < expected.length && screen[p] === expected[q]) { q++; continue; }
-      if (i < echoes.length && screen[p] === echoes[i]) { i++; continue; }
-      assert.fail(`screen row ${p + 1} ${JSON.stringify(screen[p])}: expected console row ${q + 1} ` +
-                  `${JSON.stringify(expected[q])} or the echo ${JSON.stringify(echoes[i])}`);
-    }
-    assert.fail(`the screen ended at console row ${q + 1} of ${expected.length}, answer ${i + 1} of ${echoes.length}`);
-  }
-}
-
-// The reals of the report's convergence table, in order.
-function tableDeflections(answerText) {
-  return [...answerText.matchAll(/^ +\d+ +\d+ +(-?\d*\.\d+E[+-]\d+) *\r$/gm)].map((m) => Number(m[1]));
-}
-
-// A value printed with six digits agrees with the float it was printed from.
-function assertPrinted(value, printed, what) {
-  assert.ok(Math.abs(value - printed) <= 5e-6 * Math.abs(printed) + 1e-300,
-            `${what}: the page has ${value}, the report prints ${printed}`);
-}
-
-async function waitFor(page, fn, what, ...args) {
-  try {
-    await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
-  } catch (e) {
-    const screen = await page.evaluate(() => window.keldrim && window.keldrim.screen());
-    throw new Error(`waiting for ${what}: ${e.message}\n--- screen ---\n${screen}`);
-  }
-}
-
-async function typeAnswer(page, answer) {
-  await waitFor(page, () => window.keldrim.waiting(), 'the program to ask');
-  for (const ch of answer) {
-    if (ch === '\t') await page.keyboard.press('Tab');
-    else await page.keyboard.type(ch);
-  }
-  await page.keyboard.press('Enter');
-}
-
-async function paste(page, text) {
-  await page.evaluate((t) => {
-    const area = document.querySelector('#terminal textarea');
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
-
-async function openPage(browser, url, requests) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('request', (r) => requests.push(r.url()));
-  await page.goto(url, { waitUntil: 'load' });
-  await waitFor(page, () => window.keldrim && window.keldrim.waiting() && window.keldrim.screen().includes('READ MATERIAL PROPERTIES'),
-                'the banner and the first question');
-  await page.click('#terminal');
-  return { page, errors };
-}
+import {
+  FILES, answersOf, assertDialogue, assertPrinted, launchBrowser, nativeProgram, openPage, paste,
+  runNative, shotDir, tableDeflections, top, typeAnswer, waitFor, webDir,
+} from './support.mjs';
 
 async function main() {
   for (const need of [nativeProgram, path.join(webDir, 'index.html'), path.join(webDir, 'keldrim.wasm')]) {
@@ -149,13 +24,7 @@ async function main() {
   const server = await serve(webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchBrowser(profile);
   const requests = [];
   let passed = 0;
   const check = async (name, body) => {
@@ -167,6 +36,7 @@ async function main() {
     // A first visit: the whole dialogue typed key by key (a Tab between two values).
     const first = answersOf('dialogue-first.txt');
     const firstNative = runNative(first);
+    assert.equal(firstNative.status, 0, firstNative.stderr);
     let { page, errors } = await openPage(browser, origin + '/', requests);
     await check('a typed dialogue gives the console program\'s screen and files', async () => {
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), {}, 'a new browser keeps no files');
@@ -203,6 +73,7 @@ async function main() {
     await page.click('#terminal');
     const stored = answersOf('dialogue-stored.txt');
     const storedNative = runNative(stored, firstNative.files);
+    assert.equal(storedNative.status, 0, storedNative.stderr);
     await check('after a reload the stored files are offered and read', async () => {
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), firstNative.files);
       await typeAnswer(page, stored[0]);
@@ -242,6 +113,7 @@ async function main() {
       const answers = answersOf(name);
       const before = await page.evaluate(() => window.keldrim.files());
       const expected = runNative(answers, before);
+      assert.equal(expected.status, 0, expected.stderr);
       const runs = await page.evaluate(() => window.keldrim.runs());
       await waitFor(page, () => window.keldrim.waiting(), 'the first question');
       await paste(page, answers.join('\r') + '\r');
