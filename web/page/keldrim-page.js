@@ -22,6 +22,7 @@
   // ---- The stored files: name -> bytes, kept in IndexedDB.
   let files = {};
   let storeNote = '';
+  let uploadNote = '';
   let fileStore = null;
   try {
     fileStore = idbKeyval.createStore('keldrim', 'files');
@@ -93,7 +94,15 @@
         input.dataset.file = name;
         input.addEventListener('change', async () => {
           if (!input.files.length) return;
-          const data = new Uint8Array(await input.files[0].arrayBuffer());
+          let data;
+          try {
+            data = new Uint8Array(await input.files[0].arrayBuffer());
+          } catch (e) {
+            uploadNote = `${name} could not be read from ${input.files[0].name} (${e.message}).`;
+            showFiles();
+            return;
+          }
+          uploadNote = '';
           files[name] = data;
           if (runModule) writeIntoRun(name, data);
           await storeFiles();
@@ -103,12 +112,13 @@
         uploadCell.appendChild(label);
       }
     }
-    if (storeNote) {
+    for (const note of [storeNote, uploadNote]) {
+      if (!note) continue;
       const row = filesEl.insertRow();
       const cell = row.insertCell();
       cell.colSpan = 4;
       cell.className = 'note';
-      cell.textContent = storeNote;
+      cell.textContent = note;
     }
   }
 
@@ -372,6 +382,8 @@
           return {};
         },
         preRun: [(m) => {
+          // From here on an upload or the clear control reaches this run's files too.
+          runModule = m;
           m.FS.init(() => null, outBytes, errBytes);
           for (const name of FILE_NAMES) {
             if (files[name]) m.FS.writeFile(name, files[name]);

@@ -177,8 +177,9 @@ async function main() {
       fs.writeFileSync(upload, firstNative.files.PPROPS, 'latin1');
       const input = await page.$('#files input[data-file="PPROPS"]');
       await input.uploadFile(upload);
-      fs.rmSync(path.dirname(upload), { recursive: true, force: true });
+      // The browser reads the file after the change event: it stays until then.
       await waitFor(page, (text) => window.keldrim.files().PPROPS === text, 'the upload', firstNative.files.PPROPS);
+      fs.rmSync(path.dirname(upload), { recursive: true, force: true });
       await page.click('#terminal');
       const runs = await page.evaluate(() => window.keldrim.runs());
       await typeAnswer(page, 'Y');
