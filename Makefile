@@ -1,6 +1,8 @@
 # make run:  build the program alone (Release, into build/) and start it here.
 # make test: check what the tests need (installing it when run as root), then
 #            build everything into build/ and run every test with CTest.
+# make web: the web edition in build-web/ (Emscripten; see "In a browser" in README.md).
+# make test-web: build it and run its tests (whole-run cases, headless Chromium).
 BUILD_DIR := build
 SAN_DIR := build-sanitize
 JOBS ?= 2
@@ -36,3 +38,26 @@ check-sanitize: test-deps
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR)
+
+.PHONY: web test-web clean-web
+
+# The web edition. Emscripten's optimizer needs acorn, from Debian's node-acorn.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web/node_modules/.package-lock.json: web/package-lock.json web/package.json
+	cd web && npm ci --no-audit --no-fund
+
+web: web/node_modules/.package-lock.json
+	@command -v emcmake >/dev/null || { echo 'make web needs Emscripten: web/tools/install-deps.sh installs it'; exit 1; }
+	$(WEB_ENV) emcmake cmake -S web -B build-emscripten
+	$(WEB_ENV) cmake --build build-emscripten -j $(JOBS)
+
+test-web: build web
+	node web/test/page.test.mjs
+	@if [ -d ../shared/golden ]; then \
+	  python3 ../shared/golden/check build-web/keldrim-node && \
+	  node web/test/page-cases.mjs ../shared/golden/cases; \
+	else echo 'no ../shared/golden: whole-run cases skipped'; fi
+
+clean-web:
+	rm -rf build-web build-emscripten

@@ -1,7 +1,6 @@
 #include "run/driver.h"
 
 #include <exception>
-#include <memory>
 #include <new>
 #include <ostream>
 
@@ -46,12 +45,11 @@ void runProgram(AnalysisState& state, Console& console)
     console.pause();
 }
 
-int runSession(std::istream& in, std::ostream& out, std::ostream& errors)
+int runSession(AnalysisState& state, std::istream& in, std::ostream& out, std::ostream& errors)
 {
     Console console(in, out);
     try {
-        const auto state = std::make_unique<AnalysisState>();
-        runProgram(*state, console);
+        runProgram(state, console);
         console.flush();
     } catch (const RunEnded& e) {
         return endFailedRun(console, errors, e.what());

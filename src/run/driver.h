@@ -13,12 +13,12 @@ namespace keldrim {
 // when a plain read fails or a file or the console cannot be written.
 void runProgram(AnalysisState& state, Console& console);
 
-// A whole run as a program's entry point makes it, on the given console
-// streams: returns the exit status, 0 after a normal end. Whatever ends the
+// A whole run as a program's entry point makes it, on the given state (all
+// zero at the start) and console streams: returns the exit status, 0 after a normal end. Whatever ends the
 // run early (a failed plain read, a file or stream that cannot be read or
 // written, memory exhaustion, any other exception) leaves one line
 // "keldrim: ..." on `errors` and status 1; the files written before keep what
 // they hold.
-int runSession(std::istream& in, std::ostream& out, std::ostream& errors);
+int runSession(AnalysisState& state, std::istream& in, std::ostream& out, std::ostream& errors);
 
 }  // namespace keldrim

@@ -8,6 +8,9 @@
 
 int main()
 {
+    // The one record of the run, zero at the start; static, so that nothing
+    // is allocated before the run can report a failure.
+    static keldrim::AnalysisState state;
     std::ios::sync_with_stdio(false);
-    return keldrim::runSession(std::cin, std::cout, std::cerr);
+    return keldrim::runSession(state, std::cin, std::cout, std::cerr);
 }

@@ -1,0 +1,154 @@
+// What the browser tests share: the console program run for the same
+// answers, the comparison of the page's screen with its output, and driving
+// the page (Debian's Chromium through puppeteer-core; nothing is downloaded).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const here = path.dirname(fileURLToPath(import.meta.url));
+export const top = path.resolve(here, '..', '..');
+export const webDir = path.join(top, 'build-web');
+export const nativeProgram = path.join(top, 'build', 'keldrim');
+export const shotDir = path.join(webDir, 'screenshots');
+export const FILES = ['PPROPS', 'LAMINATE', 'PLOADS', 'answer.txt'];
+const WAIT_MS = 30000;
+
+export function answersOf(name) {
+  const text = fs.readFileSync(path.join(here, name), 'latin1');
+  const answers = text.split('\n');
+  answers.pop();  // the text ends with a line end
+  return answers;
+}
+
+// The console program in a directory of its own with the given files; the
+// answers as lines or as the whole text of standard input.
+export function runNative(answers, before = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-test-'));
+  try {
+    for (const [name, content] of Object.entries(before)) fs.writeFileSync(path.join(dir, name), content, 'latin1');
+    const input = Array.isArray(answers) ? answers.map((a) => a + '\n').join('') : answers;
+    const run = spawnSync(nativeProgram, [], { cwd: dir, input, encoding: 'latin1' });
+    const files = {};
+    for (const name of FILES) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) files[name] = fs.readFileSync(file, 'latin1');
+    }
+    return { status: run.status, stdout: run.stdout, stderr: run.stderr, files };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+export function rows(consoleText) {
+  const lines = consoleText.split('\r\n');
+  assert.equal(lines.pop(), '', 'the console output ends with CR LF');
+  return lines.map((l) => expandTabs(l).replace(/ +$/, ''));
+}
+
+// A line as a terminal shows it from the first column: tabs to the next stop of 8.
+export function expandTabs(line) {
+  let out = '';
+  for (const ch of line) out += ch === '\t' ? ' '.repeat(8 - (out.length % 8)) : ch;
+  return out;
+}
+
+// An answer as the terminal echoes it.
+export function echoOf(answer) {
+  return expandTabs(answer).replace(/ +$/, '');
+}
+
+// The screen must be the console's lines with each answer's echo in between,
+// the answers in the order typed. (Trailing empty rows are not on the screen.)
+// Every answer must have been taken unless the run may stop before the last.
+export function assertDialogue(screenText, consoleText, answers, { mayStopEarly = false } = {}) {
+  const screen = screenText.split('\n').map((l) => l.replace(/ +$/, ''));
+  const expected = rows(consoleText);
+  const echoes = answers.map(echoOf);
+  const memo = new Set();
+  const fits = (p, q, i) => {
+    if (p === screen.length) return q === expected.length && (mayStopEarly || echoes.slice(i).every((e) => e === ''));
+    const key = p + ',' + q + ',' + i;
+    if (memo.has(key)) return false;
+    memo.add(key);
+    if (i < echoes.length && screen[p] === echoes[i] && fits(p + 1, q, i + 1)) return true;
+    if (q < expected.length && screen[p] === expected[q] && fits(p + 1, q + 1, i)) return true;
+    return false;
+  };
+  if (!fits(0, 0, 0)) {
+    // Show where a plain walk first parts from the console's text.
+    let q = 0;
+    let i = 0;
+    for (let p = 0; p < screen.length; p++) {
+      if (q < expected.length && screen[p] === expected[q]) { q++; continue; }
+      if (i < echoes.length && screen[p] === echoes[i]) { i++; continue; }
+      assert.fail(`screen row ${p + 1} ${JSON.stringify(screen[p])}: expected console row ${q + 1} ` +
+                  `${JSON.stringify(expected[q])} or the echo ${JSON.stringify(echoes[i])}`);
+    }
+    assert.fail(`the screen ended at console row ${q + 1} of ${expected.length}, answer ${i + 1} of ${echoes.length}`);
+  }
+}
+
+// The reals of the report's convergence table, in order.
+export function tableDeflections(answerText) {
+  return [...answerText.matchAll(/^ +\d+ +\d+ +(-?\d*\.\d+E[+-]\d+) *\r$/gm)].map((m) => Number(m[1]));
+}
+
+// A value printed with six digits agrees with the float it was printed from.
+export function assertPrinted(value, printed, what) {
+  assert.ok(Math.abs(value - printed) <= 5e-6 * Math.abs(printed) + 1e-300,
+            `${what}: the page has ${value}, the report prints ${printed}`);
+}
+
+export async function waitFor(page, fn, what, ...args) {
+  try {
+    await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
+  } catch (e) {
+    const screen = await page.evaluate(() => window.keldrim && window.keldrim.screen());
+    throw new Error(`waiting for ${what}: ${e.message}\n--- screen ---\n${screen}`);
+  }
+}
+
+export async function typeAnswer(page, answer) {
+  await waitFor(page, () => window.keldrim.waiting(), 'the program to ask');
+  for (const ch of answer) {
+    if (ch === '\t') await page.keyboard.press('Tab');
+    else await page.keyboard.type(ch);
+  }
+  await page.keyboard.press('Enter');
+}
+
+export async function paste(page, text) {
+  await page.evaluate((t) => {
+    const area = document.querySelector('#terminal textarea');
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+export async function openPage(browser, url, requests) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('request', (r) => requests.push(r.url()));
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor(page, () => window.keldrim && window.keldrim.waiting() && window.keldrim.screen().includes('READ MATERIAL PROPERTIES'),
+                'the banner and the first question');
+  await page.click('#terminal');
+  return { page, errors };
+}
+
+export function launchBrowser(profile) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
