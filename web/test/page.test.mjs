@@ -192,7 +192,7 @@ async function main() {
       await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
       const after = await page.evaluate(() => ({ screen: window.keldrim.screen(), result: window.keldrim.result(),
                                                  status: document.getElementById('run-status').textContent }));
-      assert.match(after.screen, /\nkeldrim: the input ended before the answer was complete$/);
+      assert.match(after.screen, /\nkeldrim: the input ended while waiting for the answer to IS THIS CORRECT\? \(Y\/N\) after the materials$/);
       assert.equal(after.result, null);
       assert.match(after.status, /status 1/);
     });
