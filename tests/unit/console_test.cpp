@@ -20,6 +20,29 @@
 namespace keldrim {
 namespace {
 
+// Each way the console reads an answer, as a test drives it.
+struct ConsoleRead {
+    const char* name;
+    std::function<void(Console&)> read;
+};
+
+std::vector<ConsoleRead> everyKindOfRead()
+{
+    return {
+        {"plain read",
+         [](Console& c) {
+             std::int32_t n = 0;
+             c.read({&n}, {"the test values"});
+         }},
+        {"guarded read",
+         [](Console& c) {
+             float x = 0.0f;
+             (void)c.readGuarded({&x});
+         }},
+        {"one-letter answer", [](Console& c) { (void)c.readAnswer({"the test answer"}); }},
+    };
+}
+
 // Output that reaches `delivered` only when it is flushed (or when its large
 // buffer fills, which the tests never do), like a terminal behind a buffer.
 class HeldOutput : public std::streambuf {
@@ -114,23 +137,7 @@ TEST(ConsoleTest, PrintsLayoutsAndFreeFormLines)
 
 TEST(ConsoleTest, EverythingPrintedIsOnTheScreenBeforeEachRead)
 {
-    struct Case {
-        const char* name;
-        std::function<void(Console&)> read;
-    };
-    const Case cases[] = {
-        {"plain read",
-         [](Console& c) {
-             std::int32_t n = 0;
-             c.read({&n}, {"the test values"});
-         }},
-        {"guarded read",
-         [](Console& c) {
-             float x = 0.0f;
-             (void)c.readGuarded({&x});
-         }},
-        {"one-letter answer", [](Console& c) { (void)c.readAnswer({"the test answer"}); }},
-    };
+    const std::vector<ConsoleRead> cases = everyKindOfRead();
     {
         // The stand-in screen shows only what was flushed.
         HeldOutput screen;
@@ -140,7 +147,7 @@ TEST(ConsoleTest, EverythingPrintedIsOnTheScreenBeforeEachRead)
         out.flush();
         ASSERT_EQ(screen.delivered(), "held");
     }
-    for (const Case& c : cases) {
+    for (const ConsoleRead& c : cases) {
         SCOPED_TRACE(c.name);
         HeldOutput screen;
         WatchedInput keyboard({"1\n"}, screen);
@@ -468,25 +475,9 @@ TEST(ConsoleTest, OutputThatCannotBeWrittenEndsTheRunAtTheNextWriteOrFlush)
 
 TEST(ConsoleTest, InputThatCannotBeReadIsNotTakenForItsEnd)
 {
-    struct Case {
-        const char* name;
-        std::function<void(Console&)> read;
-    };
-    const Case cases[] = {
-        {"plain read",
-         [](Console& c) {
-             std::int32_t n = 0;
-             c.read({&n}, {"n"});
-         }},
-        {"guarded read",
-         [](Console& c) {
-             float x = 0.0f;
-             (void)c.readGuarded({&x});
-         }},
-        {"one-letter answer", [](Console& c) { (void)c.readAnswer({"the answer"}); }},
-        {"the pause", [](Console& c) { c.pause(); }},
-    };
-    for (const Case& c : cases) {
+    std::vector<ConsoleRead> cases = everyKindOfRead();
+    cases.push_back({"the pause", [](Console& c) { c.pause(); }});
+    for (const ConsoleRead& c : cases) {
         SCOPED_TRACE(c.name);
         FailingKeyboard keyboard;
         std::istream in(&keyboard);
