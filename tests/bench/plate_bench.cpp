@@ -1,5 +1,6 @@
-// Timings of the plate solutions at their largest sizes: the Navier studies
-// at 50 steps (42,925 terms each) and the 2,500-mode buckling searches.
+// Timings of the plate solutions: the Navier convergence studies at m = n = 10,
+// 20, ..., 50 (a table of N entries adds N(N + 1)(2N + 1)/6 terms: 42,925 at
+// N = 50, of which N x N are distinct) and the 2,500-mode buckling searches.
 
 #include <benchmark/benchmark.h>
 
@@ -44,12 +45,15 @@ void runSeries(benchmark::State& state, SeriesRoutine routine)
     const LaminateMatrix ABD = benchLaminate();
     const LoadSlots loads = benchLoads();
     SeriesTable table;
+    const auto steps = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
-        routine(50, 23.0f, 14.0f, ABD, loads, table);
+        routine(steps, 23.0f, 14.0f, ABD, loads, table);
         benchmark::DoNotOptimize(table);
         benchmark::ClobberMemory();
     }
-    state.counters["terms/s"] = benchmark::Counter(42925.0, benchmark::Counter::kIsIterationInvariantRate);
+    const double added = double(steps) * double(steps + 1) * double(2 * steps + 1) / 6.0;
+    state.counters["terms added/s"] =
+        benchmark::Counter(added, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_UNIF(benchmark::State& state) { runSeries(state, UNIF); }
@@ -86,9 +90,9 @@ void BM_THERM(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_UNIF)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_INTERN)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_POINT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UNIF)->DenseRange(10, 50, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_INTERN)->DenseRange(10, 50, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_POINT)->DenseRange(10, 50, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BUCK1_Option1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BUCK1_Option3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_THERM)->Unit(benchmark::kMicrosecond);
