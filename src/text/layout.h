@@ -15,8 +15,10 @@
 // left; a layout with no values is written whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,11 +30,170 @@ namespace keldrim {
 // A value for a data code: I takes an integer, F and E a real, A a character.
 using FieldValue = std::variant<std::int32_t, float, char>;
 
+namespace layout_detail {
+
+// A malformed layout is a fault of the program: throws std::invalid_argument.
+[[noreturn]] void malformed(std::string_view notation, std::size_t pos);
+
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads an unsigned number at pos; -1 when there is none.
+constexpr int readNumber(std::string_view s, std::size_t& pos)
+{
+    if (pos >= s.size() || !isDigit(s[pos])) {
+        return -1;
+    }
+    int n = 0;
+    while (pos < s.size() && isDigit(s[pos])) {
+        n = n * 10 + (s[pos] - '0');
+        if (n > 10000) {
+            malformed(s, pos);
+        }
+        ++pos;
+    }
+    return n;
+}
+
+// Receives the codes of a layout and does nothing with them: reading a layout
+// with it only checks the notation.
+struct CheckOnly {
+    constexpr void text(std::string_view) {}
+    constexpr void blanks(int) {}
+    constexpr void newLine() {}
+    constexpr void field(char, int, int) {}
+};
+
+// Reads the codes of a list up to its closing parenthesis and hands them to
+// `codes` in order, groups expanded (a text with '' for each apostrophe in
+// it, as written). Returns the position after the parenthesis.
+template <typename Codes>
+constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes)
+{
+    while (true) {
+        if (pos >= s.size()) {
+            malformed(s, pos);
+        }
+        const char c = s[pos];
+        if (c == ' ' || c == ',') {
+            ++pos;
+        } else if (c == ')') {
+            return pos + 1;
+        } else if (c == '\'') {
+            const std::size_t start = ++pos;
+            while (true) {
+                if (pos >= s.size()) {
+                    malformed(s, pos);
+                }
+                if (s[pos] == '\'') {
+                    if (pos + 1 < s.size() && s[pos + 1] == '\'') {
+                        pos += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++pos;
+            }
+            codes.text(s.substr(start, pos - start));
+            ++pos;
+        } else if (c == '/') {
+            codes.newLine();
+            ++pos;
+        } else if (c == '(' || isDigit(c)) {
+            const int repeat = c == '(' ? 1 : readNumber(s, pos);
+            if (pos >= s.size()) {
+                malformed(s, pos);
+            }
+            if (s[pos] == 'X') {
+                codes.blanks(repeat);
+                ++pos;
+            } else if (s[pos] == '/') {
+                for (int i = 0; i < repeat; ++i) {
+                    codes.newLine();
+                }
+                ++pos;
+            } else if (s[pos] == '(') {
+                CheckOnly check;
+                const std::size_t end = readList(s, pos + 1, check);
+                for (int i = 0; i < repeat; ++i) {
+                    readList(s, pos + 1, codes);
+                }
+                pos = end;
+            } else {
+                malformed(s, pos);
+            }
+        } else if (c == 'I' || c == 'F' || c == 'E' || c == 'A') {
+            ++pos;
+            int width = readNumber(s, pos);
+            int decimals = 0;
+            if (c == 'F' || c == 'E') {
+                if (width < 1 || pos >= s.size() || s[pos] != '.') {
+                    malformed(s, pos);
+                }
+                ++pos;
+                decimals = readNumber(s, pos);
+                if (decimals < 0 || (c == 'E' && decimals < 1)) {
+                    malformed(s, pos);
+                }
+            } else if (c == 'A' && width < 0) {
+                width = 1;
+            }
+            if (width < 1) {
+                malformed(s, pos);
+            }
+            codes.field(c, width, decimals);
+        } else {
+            malformed(s, pos);
+        }
+    }
+}
+
+// Reads a whole layout: blanks, the list in parentheses, blanks.
+template <typename Codes>
+constexpr void readLayout(std::string_view notation, Codes& codes)
+{
+    std::size_t pos = 0;
+    while (pos < notation.size() && notation[pos] == ' ') {
+        ++pos;
+    }
+    if (pos >= notation.size() || notation[pos] != '(') {
+        malformed(notation, pos);
+    }
+    pos = readList(notation, pos + 1, codes);
+    while (pos < notation.size() && notation[pos] == ' ') {
+        ++pos;
+    }
+    if (pos != notation.size()) {
+        malformed(notation, pos);
+    }
+}
+
+}  // namespace layout_detail
+
+// A layout is checked when it is made (a malformed one throws
+// std::invalid_argument) and read into its codes when it is first used. A
+// layout made from a string literal, as the program's are, only refers to
+// the literal: made at namespace scope, it costs nothing at start-up. The
+// first format() of a layout fills it in, so one layout must not be first
+// used by two threads at once.
 class RecordLayout {
 public:
-    // Parses the layout; a malformed layout is a fault of the program and
-    // throws std::invalid_argument.
-    explicit RecordLayout(std::string_view notation);
+    template <std::size_t N>
+    constexpr explicit RecordLayout(const char (&notation)[N])
+        : literal_(notation, N - 1)
+    {
+        layout_detail::CheckOnly check;
+        layout_detail::readLayout(literal_, check);
+    }
+    // Any other notation is copied.
+    explicit RecordLayout(std::string_view notation)
+        : owned_(std::make_shared<const std::string>(notation))
+    {
+        layout_detail::CheckOnly check;
+        layout_detail::readLayout(*owned_, check);
+    }
 
     // The lines of one statement, each ended by CR LF.
     std::string format(std::span<const FieldValue> values) const;
@@ -40,7 +201,6 @@ public:
     {
         return format(std::span<const FieldValue>(values.begin(), values.size()));
     }
-
 
 private:
     struct Code {
@@ -50,12 +210,18 @@ private:
         int count = 0;     // Blanks: n; data codes: field width
         int decimals = 0;  // Fixed and Exponent
     };
+    class CodeList;
 
-    // Appends the codes of a list up to its closing parenthesis, groups expanded.
-    static std::size_t parseList(std::string_view notation, std::size_t pos,
-                                 std::vector<Code>& out);
+    std::string_view notation() const { return owned_ ? std::string_view(*owned_) : literal_; }
+    const std::vector<Code>& codes() const;
 
-    std::vector<Code> codes_;
+    // No std::string here: a layout made from a literal must be a constant
+    // that the compiler can build, and GCC does not build a std::string member
+    // as a constant where the initialisation is not required to be one.
+    std::string_view literal_;
+    std::shared_ptr<const std::string> owned_;
+    mutable std::vector<Code> codes_;
+    mutable bool read_ = false;
 };
 
 inline constexpr std::string_view kLineEnd = "\r\n";
