@@ -17,18 +17,7 @@ class RecordLayout::CodeList {
 public:
     explicit CodeList(std::vector<Code>& codes) : codes_(codes) {}
 
-    void text(std::string_view written)
-    {
-        std::string text;
-        text.reserve(written.size());
-        for (std::size_t i = 0; i < written.size(); ++i) {
-            text.push_back(written[i]);
-            if (written[i] == '\'') {
-                ++i;  // '' stands for one apostrophe
-            }
-        }
-        codes_.push_back({Code::Kind::Text, std::move(text)});
-    }
+    void text(std::string_view piece) { codes_.push_back({Code::Kind::Text, piece}); }
     void blanks(int count) { codes_.push_back({Code::Kind::Blanks, {}, count}); }
     void newLine() { codes_.push_back({Code::Kind::NewLine, {}}); }
     void field(char letter, int width, int decimals)
@@ -40,6 +29,22 @@ public:
         codes_.push_back({kind, {}, width, decimals});
     }
 
+    std::size_t mark() const { return codes_.size(); }
+    void repeatSince(std::size_t mark, int repeat)
+    {
+        if (repeat == 0) {
+            codes_.resize(mark);
+            return;
+        }
+        const std::size_t end = codes_.size();
+        codes_.reserve(mark + (end - mark) * static_cast<std::size_t>(repeat));
+        for (int i = 1; i < repeat; ++i) {
+            for (std::size_t k = mark; k < end; ++k) {
+                codes_.push_back(codes_[k]);
+            }
+        }
+    }
+
 private:
     std::vector<Code>& codes_;
 };
@@ -47,6 +52,7 @@ private:
 const std::vector<RecordLayout::Code>& RecordLayout::codes() const
 {
     if (!read_) {
+        codes_.reserve(16);
         CodeList list(codes_);
         layout_detail::readLayout(notation(), list);
         read_ = true;

@@ -40,15 +40,22 @@ constexpr bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// What follows reads the characters through data() rather than operator[]
+// and makes pieces with the (pointer, length) constructor rather than substr,
+// and uses no library search: where GCC tries whether a layout at namespace
+// scope can be built as a constant, a library function that asks
+// std::is_constant_evaluated() (operator[] does, for its debug check) makes it
+// give up and build the layout at start-up instead.
+
 // Reads an unsigned number at pos; -1 when there is none.
 constexpr int readNumber(std::string_view s, std::size_t& pos)
 {
-    if (pos >= s.size() || !isDigit(s[pos])) {
+    if (pos >= s.size() || !isDigit(s.data()[pos])) {
         return -1;
     }
     int n = 0;
-    while (pos < s.size() && isDigit(s[pos])) {
-        n = n * 10 + (s[pos] - '0');
+    while (pos < s.size() && isDigit(s.data()[pos])) {
+        n = n * 10 + (s.data()[pos] - '0');
         if (n > 10000) {
             malformed(s, pos);
         }
@@ -64,11 +71,14 @@ struct CheckOnly {
     constexpr void blanks(int) {}
     constexpr void newLine() {}
     constexpr void field(char, int, int) {}
+    constexpr int mark() { return 0; }
+    constexpr void repeatSince(int, int) {}
 };
 
 // Reads the codes of a list up to its closing parenthesis and hands them to
-// `codes` in order, groups expanded (a text with '' for each apostrophe in
-// it, as written). Returns the position after the parenthesis.
+// `codes` in order: a text as one or more pieces, a group's codes once, then
+// repeatSince(mark() before the group, repeat count) to make them its whole
+// repetition. Returns the position after the parenthesis.
 template <typename Codes>
 constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes)
 {
@@ -76,27 +86,31 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
         if (pos >= s.size()) {
             malformed(s, pos);
         }
-        const char c = s[pos];
+        const char c = s.data()[pos];
         if (c == ' ' || c == ',') {
             ++pos;
         } else if (c == ')') {
             return pos + 1;
         } else if (c == '\'') {
-            const std::size_t start = ++pos;
+            // The text up to the closing apostrophe; each '' in it stands for
+            // one apostrophe and is handed on as the end of one piece of text.
+            std::size_t start = ++pos;
             while (true) {
-                if (pos >= s.size()) {
+                while (pos < s.size() && s.data()[pos] != '\'') {
+                    ++pos;
+                }
+                if (pos == s.size()) {
                     malformed(s, pos);
                 }
-                if (s[pos] == '\'') {
-                    if (pos + 1 < s.size() && s[pos + 1] == '\'') {
-                        pos += 2;
-                        continue;
-                    }
-                    break;
+                if (pos + 1 < s.size() && s.data()[pos + 1] == '\'') {
+                    codes.text(std::string_view(s.data() + start, pos + 1 - start));
+                    pos += 2;
+                    start = pos;
+                    continue;
                 }
-                ++pos;
+                break;
             }
-            codes.text(s.substr(start, pos - start));
+            codes.text(std::string_view(s.data() + start, pos - start));
             ++pos;
         } else if (c == '/') {
             codes.newLine();
@@ -106,21 +120,18 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
             if (pos >= s.size()) {
                 malformed(s, pos);
             }
-            if (s[pos] == 'X') {
+            if (s.data()[pos] == 'X') {
                 codes.blanks(repeat);
                 ++pos;
-            } else if (s[pos] == '/') {
+            } else if (s.data()[pos] == '/') {
                 for (int i = 0; i < repeat; ++i) {
                     codes.newLine();
                 }
                 ++pos;
-            } else if (s[pos] == '(') {
-                CheckOnly check;
-                const std::size_t end = readList(s, pos + 1, check);
-                for (int i = 0; i < repeat; ++i) {
-                    readList(s, pos + 1, codes);
-                }
-                pos = end;
+            } else if (s.data()[pos] == '(') {
+                const auto mark = codes.mark();
+                pos = readList(s, pos + 1, codes);
+                codes.repeatSince(mark, repeat);
             } else {
                 malformed(s, pos);
             }
@@ -129,7 +140,7 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
             int width = readNumber(s, pos);
             int decimals = 0;
             if (c == 'F' || c == 'E') {
-                if (width < 1 || pos >= s.size() || s[pos] != '.') {
+                if (width < 1 || pos >= s.size() || s.data()[pos] != '.') {
                     malformed(s, pos);
                 }
                 ++pos;
@@ -155,14 +166,14 @@ template <typename Codes>
 constexpr void readLayout(std::string_view notation, Codes& codes)
 {
     std::size_t pos = 0;
-    while (pos < notation.size() && notation[pos] == ' ') {
+    while (pos < notation.size() && notation.data()[pos] == ' ') {
         ++pos;
     }
-    if (pos >= notation.size() || notation[pos] != '(') {
+    if (pos >= notation.size() || notation.data()[pos] != '(') {
         malformed(notation, pos);
     }
     pos = readList(notation, pos + 1, codes);
-    while (pos < notation.size() && notation[pos] == ' ') {
+    while (pos < notation.size() && notation.data()[pos] == ' ') {
         ++pos;
     }
     if (pos != notation.size()) {
@@ -206,9 +217,9 @@ private:
     struct Code {
         enum class Kind { Text, Blanks, NewLine, Integer, Fixed, Exponent, Alpha };
         Kind kind;
-        std::string text;  // Text
-        int count = 0;     // Blanks: n; data codes: field width
-        int decimals = 0;  // Fixed and Exponent
+        std::string_view text;  // Text: a piece of the notation
+        int count = 0;          // Blanks: n; data codes: field width
+        int decimals = 0;       // Fixed and Exponent
     };
     class CodeList;
 
