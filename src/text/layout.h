@@ -185,10 +185,11 @@ constexpr void readLayout(std::string_view notation, Codes& codes)
 
 // A layout is checked when it is made (a malformed one throws
 // std::invalid_argument) and read into its codes when it is first used. A
-// layout made from a string literal, as the program's are, only refers to
-// the literal: made at namespace scope, it costs nothing at start-up. The
-// first format() of a layout fills it in, so one layout must not be first
-// used by two threads at once.
+// layout made from a character array, as the program's are made from string
+// literals, only refers to the array, which must outlive it: made at
+// namespace scope, such a layout is a constant and costs nothing at start-up.
+// The first format() of a layout fills it in, so one layout must not be
+// first used by two threads at once.
 class RecordLayout {
 public:
     template <std::size_t N>
