@@ -1,5 +1,7 @@
 #include "text/fields.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,22 +12,204 @@
 namespace keldrim {
 namespace {
 
-// The decimal text of a real, written by std::to_chars: the exact binary value
-// rounded to nearest, ties to even, as printf does. Short texts stay in the
-// object; a text longer than that (a field with very many decimals) goes to
-// the heap.
+// --- exact decimal digits of a float by integer arithmetic --------------------
+//
+// A finite float is m x 2^e exactly, with m below 2^24. Its value times 10^p,
+// rounded to the nearest integer, ties to even, is the quotient of two integers
+// with a remainder that decides the rounding exactly: N / D with N = m 2^e 10^p
+// and D = 1 for e, p >= 0, the powers with negative exponents going to D.
+// Where the numbers fit in 128 bits this gives the digits that printf and
+// std::to_chars give, with much less work; elsewhere std::to_chars does it.
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+    std::array<Wide, 39> powers{};
+    Wide p = 1;
+    for (Wide& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// An upper bound of the bit length of 10^k: log2(10) < 10/3.
+constexpr int powerOfTenBits(int k)
+{
+    return k * 10 / 3 + 1;
+}
+
+struct Binary {
+    std::uint32_t m;  // 0 only for zero
+    int e;
+};
+
+Binary binaryOf(float magnitude)
+{
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
+    const std::uint32_t exponent = bits >> 23;
+    const std::uint32_t fraction = bits & 0x7fffffu;
+    if (exponent == 0) {
+        return {fraction, -149};
+    }
+    return {fraction | 0x800000u, static_cast<int>(exponent) - 150};
+}
+
+// m 2^e 10^p rounded to an integer, ties to even, into q; false where the
+// arithmetic would not fit (then nothing is said about q).
+bool roundScaled(Binary x, int p, std::uint64_t& q)
+{
+    if (p > 38 || p < -38) {
+        return false;
+    }
+    Wide N = x.m;
+    int numeratorBits = std::bit_width(x.m);
+    Wide D = 1;
+    int denominatorBits = 1;
+    if (p >= 0) {
+        N *= kPowersOfTen[static_cast<std::size_t>(p)];
+        numeratorBits += powerOfTenBits(p);
+    } else {
+        D = kPowersOfTen[static_cast<std::size_t>(-p)];
+        denominatorBits = powerOfTenBits(-p);
+    }
+    if (x.e >= 0) {
+        numeratorBits += x.e;
+        if (numeratorBits > 126 || denominatorBits > 126) {
+            return false;
+        }
+        N <<= x.e;
+    } else if (p >= 0 && numeratorBits <= 126) {
+        // D is a power of two: a shift and a mask.
+        const int shift = -x.e;
+        if (shift > 126) {
+            q = 0;  // below a quarter
+            return true;
+        }
+        const Wide quotient = N >> shift;
+        const Wide remainder = N & ((Wide{1} << shift) - 1);
+        const Wide half = Wide{1} << (shift - 1);
+        if (quotient >> 64) {
+            return false;
+        }
+        q = static_cast<std::uint64_t>(quotient);
+        if (remainder > half || (remainder == half && (q & 1u))) {
+            ++q;
+        }
+        return true;
+    } else {
+        denominatorBits += -x.e;
+        if (numeratorBits > 126 || denominatorBits > 126) {
+            return false;
+        }
+        D <<= -x.e;
+    }
+    const Wide quotient = N / D;
+    const Wide twice = (N - quotient * D) * 2;
+    if (quotient >> 64) {
+        return false;
+    }
+    q = static_cast<std::uint64_t>(quotient);
+    if (twice > D || (twice == D && (q & 1u))) {
+        ++q;
+    }
+    return true;
+}
+
+constexpr std::uint64_t kPowers64[] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+};
+
+// The text of |value| as std::to_chars writes it with chars_format::fixed and
+// `decimals`, into `out`; its length, or 0 where the integer way does not fit.
+std::size_t exactFixed(float magnitude, int decimals, char* out)
+{
+    std::uint64_t q = 0;
+    if (decimals > 17 || !roundScaled(binaryOf(magnitude), decimals, q)) {
+        return 0;
+    }
+    char digits[24];
+    std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
+    const auto d = static_cast<std::size_t>(decimals);
+    std::size_t size = 0;
+    if (count <= d) {
+        // 0.000ddd
+        out[size++] = '0';
+        out[size++] = '.';
+        for (std::size_t i = count; i < d; ++i) {
+            out[size++] = '0';
+        }
+        std::memcpy(out + size, digits, count);
+        return size + count;
+    }
+    std::memcpy(out, digits, count - d);
+    size = count - d;
+    if (d > 0) {
+        out[size++] = '.';
+        std::memcpy(out + size, digits + count - d, d);
+        size += d;
+    }
+    return size;
+}
+
+// The text of |value| (not zero) as std::to_chars writes it with
+// chars_format::scientific and `decimals`, into `out`; its length, or 0 where
+// the integer way does not fit.
+std::size_t exactScientific(float magnitude, int decimals, char* out)
+{
+    const Binary x = binaryOf(magnitude);
+    if (x.m == 0 || decimals > 16) {
+        return 0;
+    }
+    const int n = decimals + 1;  // significant digits
+    // 2^b <= value < 2^(b+1), so the power of ten is k0 = floor(b log10 2) or one more.
+    const int b = x.e + std::bit_width(x.m) - 1;
+    int k = (b * 78913) >> 18;
+    std::uint64_t q = 0;
+    while (true) {
+        if (!roundScaled(x, n - 1 - k, q)) {
+            return 0;
+        }
+        if (q < kPowers64[n]) {
+            break;
+        }
+        ++k;  // the value, rounded, has a digit more: the next power of ten
+    }
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits, q);
+    std::size_t size = 0;
+    out[size++] = digits[0];
+    if (decimals > 0) {
+        out[size++] = '.';
+        std::memcpy(out + size, digits + 1, static_cast<std::size_t>(decimals));
+        size += static_cast<std::size_t>(decimals);
+    }
+    out[size++] = 'e';
+    out[size++] = k < 0 ? '-' : '+';
+    const unsigned power = static_cast<unsigned>(k < 0 ? -k : k);
+    if (power < 10) {
+        out[size++] = '0';
+    }
+    return static_cast<std::size_t>(std::to_chars(out + size, out + size + 4, power).ptr - out);
+}
+
+// The decimal text of |value|: the exact binary value rounded to nearest, ties
+// to even, as printf and std::to_chars do. Short texts stay in the object; a
+// text longer than that (a field with very many decimals) goes to the heap.
 class Digits {
 public:
     // |value| with `decimals` decimals: "ddd.ddd", or "ddd" with none.
-    static Digits fixed(double magnitude, int decimals)
+    static Digits fixed(float magnitude, int decimals)
     {
         // A float has at most 39 digits before the point.
         return Digits(magnitude, std::chars_format::fixed, decimals, 41 + decimals);
     }
-    // value in the form "d.ddde+xx" with `decimals` decimals ("de+xx" with none).
-    static Digits scientific(double value, int decimals)
+    // |value| in the form "d.ddde+xx" with `decimals` decimals ("de+xx" with none).
+    static Digits scientific(float magnitude, int decimals)
     {
-        return Digits(value, std::chars_format::scientific, decimals, 8 + decimals);
+        return Digits(magnitude, std::chars_format::scientific, decimals, 8 + decimals);
     }
 
     std::string_view view() const { return {data(), size_}; }
@@ -33,15 +217,21 @@ public:
 private:
     static constexpr int kInline = 96;
 
-    Digits(double value, std::chars_format format, int precision, int capacity)
+    Digits(float magnitude, std::chars_format format, int precision, int capacity)
     {
         char* first = inline_;
         if (capacity > kInline) {
             heap_.resize(static_cast<std::size_t>(capacity));
             first = heap_.data();
+        } else {
+            size_ = format == std::chars_format::fixed ? exactFixed(magnitude, precision, first)
+                                                        : exactScientific(magnitude, precision, first);
+            if (size_ > 0) {
+                return;
+            }
         }
-        const std::to_chars_result r =
-            std::to_chars(first, first + capacity, value, format, precision);
+        const std::to_chars_result r = std::to_chars(first, first + capacity, static_cast<double>(magnitude),
+                                                     format, precision);
         size_ = r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - first) : 0;
     }
 
@@ -161,7 +351,7 @@ void appendFixed(std::string& out, int width, int decimals, float value)
         appendNonFinite(out, width, value);
         return;
     }
-    const Digits digits = Digits::fixed(std::fabs(static_cast<double>(value)), decimals);
+    const Digits digits = Digits::fixed(std::fabs(value), decimals);
     std::string_view magnitude = digits.view();
     const std::string_view point = decimals == 0 ? "." : "";
     const std::string_view sign = std::signbit(value) ? "-" : "";
@@ -184,7 +374,7 @@ void appendExponent(std::string& out, int width, int digits, float value)
     std::string mantissa(static_cast<std::size_t>(digits), '0');
     int power = 0;
     if (value != 0.0f) {
-        const Digits text = Digits::scientific(std::fabs(static_cast<double>(value)), digits - 1);
+        const Digits text = Digits::scientific(std::fabs(value), digits - 1);
         mantissaDigits(text.view(), mantissa.data());
         power = powerOf(text.view()) + 1;
     }
@@ -210,7 +400,7 @@ void appendFreeFormReal(std::string& out, float value)
         appendNonFinite(out, kWidth, value);
         return;
     }
-    const double magnitude = std::fabs(static_cast<double>(value));
+    const float magnitude = std::fabs(value);
     if (value != 0.0f) {
         // Seven significant digits decide between the fixed and the exponent form.
         const int power = powerOf(Digits::scientific(magnitude, 6).view());  // d.dddddd x 10^power
@@ -236,9 +426,13 @@ void appendFreeFormReal(std::string& out, float value)
     char text[32];
     std::size_t size = 0;
     for (int decimals = 6; decimals <= 8; ++decimals) {
-        const std::to_chars_result r = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
-                                                     std::chars_format::scientific, decimals);
-        size = static_cast<std::size_t>(r.ptr - text);
+        const Digits digits = Digits::scientific(magnitude, decimals);
+        size = 0;
+        if (std::signbit(value)) {
+            text[size++] = '-';
+        }
+        std::memcpy(text + size, digits.view().data(), digits.view().size());
+        size += digits.view().size();
         if (readsBack(text, size, value)) {
             break;
         }
