@@ -1,4 +1,5 @@
-// The fields write their digits with std::to_chars. Every field must come out
+// The fields work out their digits by exact integer arithmetic, or with
+// std::to_chars where the integers would not fit. Every field must come out
 // byte for byte as the printf family gives it, which rounds the exact binary
 // value to nearest, ties to even. The reference below is the formatter as it
 // was written on snprintf and strtof, kept here unchanged; the new formatter
@@ -294,6 +295,12 @@ std::vector<RealForm> spreadOfForms()
                 forms.push_back({'E', width, d});
             }
         }
+    }
+    // Up to and past the most digits the formatter works out by integer
+    // arithmetic (17 decimals, 17 significant digits), and far beyond.
+    for (const int d : {13, 16, 17, 18}) {
+        forms.push_back({'F', 40, d});
+        forms.push_back({'E', 40, d});
     }
     forms.push_back({'F', 60, 45});
     forms.push_back({'E', 60, 40});
