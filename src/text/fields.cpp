@@ -83,7 +83,7 @@ bool roundScaled(Binary x, int p, std::uint64_t& q)
         // D is a power of two: a shift and a mask.
         const int shift = -x.e;
         if (shift > 126) {
-            q = 0;  // below a quarter
+            q = 0;  // below a half
             return true;
         }
         const Wide quotient = N >> shift;
@@ -164,7 +164,9 @@ std::size_t exactScientific(float magnitude, int decimals, char* out)
         return 0;
     }
     const int n = decimals + 1;  // significant digits
-    // 2^b <= value < 2^(b+1), so the power of ten is k0 = floor(b log10 2) or one more.
+    // 2^b <= value < 2^(b+1), so the power of ten is k0 = floor(b log10 2) or
+    // one more; (b 78913) >> 18 is that floor for every |b| < 200 (a float's
+    // b lies in -149..127).
     const int b = x.e + std::bit_width(x.m) - 1;
     int k = (b * 78913) >> 18;
     std::uint64_t q = 0;
