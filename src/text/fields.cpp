@@ -21,6 +21,8 @@ namespace {
 // Where the numbers fit in 128 bits this gives the digits that printf and
 // std::to_chars give, with much less work; elsewhere std::to_chars does it.
 
+#if defined(__SIZEOF_INT128__)
+
 __extension__ typedef unsigned __int128 Wide;
 
 constexpr std::array<Wide, 39> kPowersOfTen = [] {
@@ -196,6 +198,18 @@ std::size_t exactScientific(float magnitude, int decimals, char* out)
     }
     return static_cast<std::size_t>(std::to_chars(out + size, out + size + 4, power).ptr - out);
 }
+
+#else
+// Without 128-bit integers std::to_chars does all of it.
+std::size_t exactFixed(float, int, char*)
+{
+    return 0;
+}
+std::size_t exactScientific(float, int, char*)
+{
+    return 0;
+}
+#endif
 
 // The decimal text of |value|: the exact binary value rounded to nearest, ties
 // to even, as printf and std::to_chars do. Short texts stay in the object; a
