@@ -7,6 +7,10 @@
 // order its parentheses give and rounded once when it is stored. The sines
 // depend on m or n alone and are tabulated once per routine; a sine is the
 // same double wherever it is evaluated, so the stored values do not change.
+// In the same way each term Q / DEN of the series depends on m and n alone:
+// it is computed once, and every entry of the table adds the terms it needs
+// one by one in its own order (m, then n), rounding to float after each
+// addition, exactly as if it computed them afresh.
 
 #include <algorithm>
 #include <array>
@@ -47,6 +51,74 @@ OddTable oddSines(int steps, double divisor)
     return table;
 }
 
+// term[i][k]: Q / DEN of the term m = 2i + 1, n = 2k + 1, in double as it
+// enters the sums.
+using TermTable = std::array<std::array<double, kMaxSeriesSteps>, kMaxSeriesSteps>;
+
+// One addition of a sum: the term added in double, the sum rounded to float.
+inline void add(float& S, double term)
+{
+    S = float(term + double(S));
+}
+
+// The sum of entry j: its j x j terms from zero, m by m and within m, n by n.
+float termSum(const TermTable& term, int j)
+{
+    const auto size = static_cast<std::size_t>(j);
+    float S = 0.0f;
+    for (std::size_t i = 0; i < size; ++i) {
+        for (std::size_t k = 0; k < size; ++k) {
+            add(S, term[i][k]);
+        }
+    }
+    return S;
+}
+
+// The sums of entries j, j + 1, j + 2, j + 3 at once, into S[0..3]: the same
+// four sums, each adding its own terms in its own order, interleaved so that
+// four independent additions are under way at a time (one running sum waits
+// for every addition before it).
+void fourTermSums(const TermTable& term, int j, float* S)
+{
+    const auto size = static_cast<std::size_t>(j);
+    float S0 = 0.0f, S1 = 0.0f, S2 = 0.0f, S3 = 0.0f;
+    // Rows 0..j-1, which all four use: the first j terms of the row for every
+    // sum, then the 0 to 3 further terms that the longer sums take of it.
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::array<double, kMaxSeriesSteps>& row = term[i];
+        for (std::size_t k = 0; k < size; ++k) {
+            const double t = row[k];
+            add(S0, t);
+            add(S1, t);
+            add(S2, t);
+            add(S3, t);
+        }
+        add(S1, row[size]);
+        add(S2, row[size]);
+        add(S3, row[size]);
+        add(S2, row[size + 1]);
+        add(S3, row[size + 1]);
+        add(S3, row[size + 2]);
+    }
+    // The rows j..j+2, whole, for the sums that reach them.
+    for (std::size_t i = size; i < size + 3; ++i) {
+        const std::array<double, kMaxSeriesSteps>& row = term[i];
+        for (std::size_t k = 0; k < size + 3; ++k) {
+            if (i < size + 1 && k < size + 1) {
+                add(S1, row[k]);
+            }
+            if (i < size + 2 && k < size + 2) {
+                add(S2, row[k]);
+            }
+            add(S3, row[k]);
+        }
+    }
+    S[0] = S0;
+    S[1] = S1;
+    S[2] = S2;
+    S[3] = S3;
+}
+
 // The convergence study shared by the three loads; `loadCoefficient(m, n)`
 // gives the float Q of the term (m, n).
 template <typename LoadCoefficient>
@@ -63,21 +135,34 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
 
     const float R = float(A / double(b));
     const double r = double(R);
-    for (int j = 1; j <= steps; ++j) {
-        float S = 0.0f;
-        for (int m = 1; m <= 2 * j - 1; m += 2) {
-            const double fm = double(m);
-            for (int n = 1; n <= 2 * j - 1; n += 2) {
-                const double fn = double(n);
-                const float Q = loadCoefficient(m, n);
-                const float Dmn = modeStiffness(fm, fn, R, D);
-                const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
-                const float DEN = float(double(Dmn) + double(Nmn));
-                S = float(double(Q) / double(DEN) + double(S));
-            }
+
+    TermTable term;
+    for (int i = 0; i < steps; ++i) {
+        const int m = 2 * i + 1;
+        const double fm = double(m);
+        for (int k = 0; k < steps; ++k) {
+            const int n = 2 * k + 1;
+            const double fn = double(n);
+            const float Q = loadCoefficient(m, n);
+            const float Dmn = modeStiffness(fm, fn, R, D);
+            const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
+            const float DEN = float(double(Dmn) + double(Nmn));
+            term[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = double(Q) / double(DEN);
         }
-        const double B = double(b);
-        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(S));
+    }
+
+    std::array<float, kMaxSeriesSteps + 1> S{};  // S[j]: the sum of entry j
+    int j = 1;
+    for (; j + 3 <= steps; j += 4) {
+        fourTermSums(term, j, &S[static_cast<std::size_t>(j)]);
+    }
+    for (; j <= steps; ++j) {
+        S[static_cast<std::size_t>(j)] = termSum(term, j);
+    }
+
+    const double B = double(b);
+    for (j = 1; j <= steps; ++j) {
+        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(S[static_cast<std::size_t>(j)]));
     }
 }
 

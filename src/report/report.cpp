@@ -2,6 +2,10 @@
 // user asked for, followed by the result section of the loading case.
 
 #include "report/report.h"
+
+#include <algorithm>
+#include <cstddef>
+
 #include "report/banner.h"
 #include "tables/tables.h"
 
@@ -102,6 +106,24 @@ void writeMatrices(const AnalysisState& s, ReportWriter& report)
     }
 }
 
+// Roughly the size of the report in bytes, from the lengths of its parts (a
+// ply row about 40 bytes, a 3 x 3 matrix with its heading about 200, ...), so
+// that the report is put together in one buffer.
+std::size_t reportSize(const AnalysisState& s)
+{
+    const auto count = [](std::int32_t n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
+    const std::size_t materials = count(s.materials.materialCount);
+    const std::size_t plies = count(s.laminate.plyCount);
+    const PrintOptions& o = s.printOptions;
+    const std::size_t steps = std::min(count(s.loadCase.maxTerms), std::size_t{kMaxSeriesSteps});
+    std::size_t size = 2048 + 120 * materials + 40 * plies + 40 * steps;
+    size += isYes(o.printQ) ? 200 * materials : 0;
+    size += isYes(o.printQBAR) ? 200 * plies : 0;
+    size += isYes(o.printABD) ? 640 : 0;
+    size += isYes(o.printabd) ? 640 : 0;
+    return size;
+}
+
 }  // namespace
 
 void OUTPUT(const AnalysisState& state, Console& console)
@@ -109,6 +131,7 @@ void OUTPUT(const AnalysisState& state, Console& console)
     // Gathered while the console copy is shown, put in place at the end: a
     // report that cannot be written ends the run before the closing lines.
     ReplacementFile file(kFileName);
+    file.reserve(reportSize(state));
     ReportWriter report(file, console);
     report.fileOnly(kBanner);
     writeMaterials(state.materials, report);

@@ -1,122 +1,507 @@
 #include "text/fields.h"
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <system_error>
 
 namespace keldrim {
 namespace {
 
-std::string rightJustify(std::string_view text, int width)
-{
-    if (static_cast<int>(text.size()) >= width) {
-        return std::string(text);
+// --- exact decimal digits of a float by integer arithmetic --------------------
+//
+// A finite float is m x 2^e exactly, with m below 2^24. Its value times 10^p,
+// rounded to the nearest integer, ties to even, is the quotient of two integers
+// with a remainder that decides the rounding exactly: N / D with N = m 2^e 10^p
+// and D = 1 for e, p >= 0, the powers with negative exponents going to D.
+// Where the numbers fit in 128 bits this gives the digits that printf and
+// std::to_chars give, with much less work; elsewhere std::to_chars does it.
+
+#if defined(__SIZEOF_INT128__)
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+    std::array<Wide, 39> powers{};
+    Wide p = 1;
+    for (Wide& power : powers) {
+        power = p;
+        p *= 10;
     }
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ').append(text);
+    return powers;
+}();
+
+// An upper bound of the bit length of 10^k: log2(10) < 10/3.
+constexpr int powerOfTenBits(int k)
+{
+    return k * 10 / 3 + 1;
 }
 
-std::string asterisks(int width)
+struct Binary {
+    std::uint32_t m;  // 0 only for zero
+    int e;
+};
+
+Binary binaryOf(float magnitude)
 {
-    return std::string(static_cast<std::size_t>(width > 0 ? width : 0), '*');
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
+    const std::uint32_t exponent = bits >> 23;
+    const std::uint32_t fraction = bits & 0x7fffffu;
+    if (exponent == 0) {
+        return {fraction, -149};
+    }
+    return {fraction | 0x800000u, static_cast<int>(exponent) - 150};
 }
 
-std::string fitted(std::string_view text, int width)
+// m 2^e 10^p rounded to an integer, ties to even, into q; false where the
+// arithmetic would not fit (then nothing is said about q).
+bool roundScaled(Binary x, int p, std::uint64_t& q)
 {
-    return static_cast<int>(text.size()) > width ? asterisks(width) : rightJustify(text, width);
+    if (p > 38 || p < -38) {
+        return false;
+    }
+    Wide N = x.m;
+    int numeratorBits = std::bit_width(x.m);
+    Wide D = 1;
+    int denominatorBits = 1;
+    if (p >= 0) {
+        N *= kPowersOfTen[static_cast<std::size_t>(p)];
+        numeratorBits += powerOfTenBits(p);
+    } else {
+        D = kPowersOfTen[static_cast<std::size_t>(-p)];
+        denominatorBits = powerOfTenBits(-p);
+    }
+    if (x.e >= 0) {
+        numeratorBits += x.e;
+        if (numeratorBits > 126 || denominatorBits > 126) {
+            return false;
+        }
+        N <<= x.e;
+    } else if (p >= 0 && numeratorBits <= 126) {
+        // D is a power of two: a shift and a mask.
+        const int shift = -x.e;
+        if (shift > 126) {
+            q = 0;  // below a half
+            return true;
+        }
+        const Wide quotient = N >> shift;
+        const Wide remainder = N & ((Wide{1} << shift) - 1);
+        const Wide half = Wide{1} << (shift - 1);
+        if (quotient >> 64) {
+            return false;
+        }
+        q = static_cast<std::uint64_t>(quotient);
+        if (remainder > half || (remainder == half && (q & 1u))) {
+            ++q;
+        }
+        return true;
+    } else {
+        denominatorBits += -x.e;
+        if (numeratorBits > 126 || denominatorBits > 126) {
+            return false;
+        }
+        D <<= -x.e;
+    }
+    const Wide quotient = N / D;
+    const Wide twice = (N - quotient * D) * 2;
+    if (quotient >> 64) {
+        return false;
+    }
+    q = static_cast<std::uint64_t>(quotient);
+    if (twice > D || (twice == D && (q & 1u))) {
+        ++q;
+    }
+    return true;
+}
+
+constexpr std::uint64_t kPowers64[] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+};
+
+// The text of |value| as std::to_chars writes it with chars_format::fixed and
+// `decimals`, into `out`; its length, or 0 where the integer way does not fit.
+std::size_t exactFixed(float magnitude, int decimals, char* out)
+{
+    std::uint64_t q = 0;
+    if (decimals > 17 || !roundScaled(binaryOf(magnitude), decimals, q)) {
+        return 0;
+    }
+    char digits[24];
+    std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
+    const auto d = static_cast<std::size_t>(decimals);
+    std::size_t size = 0;
+    if (count <= d) {
+        // 0.000ddd
+        out[size++] = '0';
+        out[size++] = '.';
+        for (std::size_t i = count; i < d; ++i) {
+            out[size++] = '0';
+        }
+        std::memcpy(out + size, digits, count);
+        return size + count;
+    }
+    std::memcpy(out, digits, count - d);
+    size = count - d;
+    if (d > 0) {
+        out[size++] = '.';
+        std::memcpy(out + size, digits + count - d, d);
+        size += d;
+    }
+    return size;
+}
+
+// The text of |value| (not zero) as std::to_chars writes it with
+// chars_format::scientific and `decimals`, into `out`; its length, or 0 where
+// the integer way does not fit.
+std::size_t exactScientific(float magnitude, int decimals, char* out)
+{
+    const Binary x = binaryOf(magnitude);
+    if (x.m == 0 || decimals > 16) {
+        return 0;
+    }
+    const int n = decimals + 1;  // significant digits
+    // 2^b <= value < 2^(b+1), so the power of ten is k0 = floor(b log10 2) or
+    // one more; (b 78913) >> 18 is that floor for every |b| < 200 (a float's
+    // b lies in -149..127).
+    const int b = x.e + std::bit_width(x.m) - 1;
+    int k = (b * 78913) >> 18;
+    std::uint64_t q = 0;
+    while (true) {
+        if (!roundScaled(x, n - 1 - k, q)) {
+            return 0;
+        }
+        if (q < kPowers64[n]) {
+            break;
+        }
+        ++k;  // the value, rounded, has a digit more: the next power of ten
+    }
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits, q);
+    std::size_t size = 0;
+    out[size++] = digits[0];
+    if (decimals > 0) {
+        out[size++] = '.';
+        std::memcpy(out + size, digits + 1, static_cast<std::size_t>(decimals));
+        size += static_cast<std::size_t>(decimals);
+    }
+    out[size++] = 'e';
+    out[size++] = k < 0 ? '-' : '+';
+    const unsigned power = static_cast<unsigned>(k < 0 ? -k : k);
+    if (power < 10) {
+        out[size++] = '0';
+    }
+    return static_cast<std::size_t>(std::to_chars(out + size, out + size + 4, power).ptr - out);
+}
+
+#else
+// Without 128-bit integers std::to_chars does all of it.
+std::size_t exactFixed(float, int, char*)
+{
+    return 0;
+}
+std::size_t exactScientific(float, int, char*)
+{
+    return 0;
+}
+#endif
+
+// The decimal text of |value|: the exact binary value rounded to nearest, ties
+// to even, as printf and std::to_chars do. Short texts stay in the object; a
+// text longer than that (a field with very many decimals) goes to the heap.
+class Digits {
+public:
+    // |value| with `decimals` decimals: "ddd.ddd", or "ddd" with none.
+    static Digits fixed(float magnitude, int decimals)
+    {
+        // A float has at most 39 digits before the point.
+        return Digits(magnitude, std::chars_format::fixed, decimals, 41 + decimals);
+    }
+    // |value| in the form "d.ddde+xx" with `decimals` decimals ("de+xx" with none).
+    static Digits scientific(float magnitude, int decimals)
+    {
+        return Digits(magnitude, std::chars_format::scientific, decimals, 8 + decimals);
+    }
+
+    std::string_view view() const { return {data(), size_}; }
+
+private:
+    static constexpr int kInline = 96;
+
+    Digits(float magnitude, std::chars_format format, int precision, int capacity)
+    {
+        char* first = inline_;
+        if (capacity > kInline) {
+            heap_.resize(static_cast<std::size_t>(capacity));
+            first = heap_.data();
+        } else {
+            size_ = format == std::chars_format::fixed ? exactFixed(magnitude, precision, first)
+                                                        : exactScientific(magnitude, precision, first);
+            if (size_ > 0) {
+                return;
+            }
+        }
+        const std::to_chars_result r = std::to_chars(first, first + capacity, static_cast<double>(magnitude),
+                                                     format, precision);
+        size_ = r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - first) : 0;
+    }
+
+    const char* data() const { return heap_.empty() ? inline_ : heap_.data(); }
+
+    char inline_[kInline];
+    std::string heap_;
+    std::size_t size_ = 0;
+};
+
+void appendJustified(std::string& out, std::string_view text, int width)
+{
+    if (static_cast<int>(text.size()) < width) {
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    out.append(text);
+}
+
+void appendAsterisks(std::string& out, int width)
+{
+    out.append(static_cast<std::size_t>(width > 0 ? width : 0), '*');
+}
+
+// A field's text put together from up to four parts, right-justified in
+// `width` columns, or asterisks when it is too long.
+void appendFitted(std::string& out, int width, std::string_view a, std::string_view b = {},
+                  std::string_view c = {}, std::string_view d = {})
+{
+    const std::size_t size = a.size() + b.size() + c.size() + d.size();
+    if (static_cast<int>(size) > width) {
+        appendAsterisks(out, width);
+        return;
+    }
+    out.append(static_cast<std::size_t>(width) - size, ' ');
+    out.append(a).append(b).append(c).append(d);
 }
 
 // Infinity and not-a-number, shortened to fit where a field is narrow.
-std::string nonFinite(int width, float value)
+void appendNonFinite(std::string& out, int width, float value)
 {
     if (std::isnan(value)) {
-        return fitted("NaN", width);
+        appendFitted(out, width, "NaN");
+    } else if (value > 0) {
+        appendFitted(out, width, width >= 8 ? "Infinity" : "Inf");
+    } else {
+        appendFitted(out, width, width >= 9 ? "-Infinity" : "-Inf");
     }
-    if (value > 0) {
-        return fitted(width >= 8 ? "Infinity" : "Inf", width);
-    }
-    return fitted(width >= 9 ? "-Infinity" : "-Inf", width);
 }
 
-// printf rounds the exact binary value to nearest, ties to even.
-std::string printed(const char* format, int precision, double value)
+// The exponent part of the scientific text "d.ddde+xx": the power of ten.
+int powerOf(std::string_view scientific)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, precision, value);
-    return buffer;
+    const std::size_t e = scientific.find('e');
+    int power = 0;
+    for (std::size_t i = e + 2; i < scientific.size(); ++i) {
+        power = power * 10 + (scientific[i] - '0');
+    }
+    return scientific[e + 1] == '-' ? -power : power;
 }
 
-// Decimal digits and power of ten of |value| rounded to `digits` significant
-// digits: |value| = 0.d1d2...dn x 10^exponent, d1 not zero (zero: all digits 0).
-struct Mantissa {
-    std::string digits;
-    int exponent = 0;
-};
-
-Mantissa mantissaOf(float value, int digits)
+// The significant digits of the scientific text "d.ddde+xx", without the point,
+// into `digits`; returns their count.
+std::size_t mantissaDigits(std::string_view scientific, char* digits)
 {
-    Mantissa result;
-    if (value == 0.0f) {
-        result.digits.assign(static_cast<std::size_t>(digits), '0');
-        return result;
-    }
-    // "d.ddde+xx" with digits - 1 decimals.
-    const std::string text = printed("%.*e", digits - 1, std::fabs(static_cast<double>(value)));
-    const std::size_t e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.') {
-            result.digits.push_back(text[i]);
+    std::size_t count = 0;
+    for (const char c : scientific) {
+        if (c == 'e') {
+            break;
+        }
+        if (c != '.') {
+            digits[count++] = c;
         }
     }
-    result.exponent = std::atoi(text.c_str() + e + 1) + 1;
-    return result;
+    return count;
+}
+
+// "E+xx" / "E-xx": the letter, the sign and at least two digits.
+std::string_view exponentText(int power, char (&buffer)[16])
+{
+    buffer[0] = 'E';
+    buffer[1] = power < 0 ? '-' : '+';
+    const unsigned magnitude = static_cast<unsigned>(power < 0 ? -power : power);
+    std::size_t size = 2;
+    if (magnitude < 10) {
+        buffer[size++] = '0';
+    }
+    size = static_cast<std::size_t>(std::to_chars(buffer + size, buffer + 16, magnitude).ptr - buffer);
+    return {buffer, size};
+}
+
+// Whether the decimal text reads back as `value` in single precision, rounded
+// to nearest as strtof rounds it.
+bool readsBack(char* text, std::size_t size, float value)
+{
+    float back = 0.0f;
+    const std::from_chars_result read = std::from_chars(text, text + size, back);
+    if (read.ec == std::errc::result_out_of_range) {
+        // A denormal result: from_chars may refuse what strtof rounds.
+        text[size] = '\0';
+        back = std::strtof(text, nullptr);
+    }
+    return back == value;
 }
 
 }  // namespace
 
+void appendInteger(std::string& out, int width, std::int32_t value)
+{
+    char buffer[16];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    appendFitted(out, width, std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+}
+
+void appendFixed(std::string& out, int width, int decimals, float value)
+{
+    if (!std::isfinite(value)) {
+        appendNonFinite(out, width, value);
+        return;
+    }
+    const Digits digits = Digits::fixed(std::fabs(value), decimals);
+    std::string_view magnitude = digits.view();
+    const std::string_view point = decimals == 0 ? "." : "";
+    const std::string_view sign = std::signbit(value) ? "-" : "";
+    if (sign.size() + magnitude.size() + point.size() > static_cast<std::size_t>(width) &&
+        magnitude.front() == '0') {
+        // Below one in magnitude: the integer part's single 0 is left out.
+        magnitude.remove_prefix(1);
+    }
+    appendFitted(out, width, sign, magnitude, point);
+}
+
+void appendExponent(std::string& out, int width, int digits, float value)
+{
+    if (!std::isfinite(value)) {
+        appendNonFinite(out, width, value);
+        return;
+    }
+    // The mantissa 0.d1d2...dn and the power of ten, |value| rounded to n
+    // significant digits (zero: n zeros and the power 0).
+    std::string mantissa(static_cast<std::size_t>(digits), '0');
+    int power = 0;
+    if (value != 0.0f) {
+        const Digits text = Digits::scientific(std::fabs(value), digits - 1);
+        mantissaDigits(text.view(), mantissa.data());
+        power = powerOf(text.view()) + 1;
+    }
+    char buffer[16];
+    const std::string_view exponent = exponentText(power, buffer);
+    const std::string_view sign = std::signbit(value) ? "-" : "";
+    if (sign.size() + 2 + mantissa.size() + exponent.size() <= static_cast<std::size_t>(width)) {
+        appendFitted(out, width, sign, "0.", mantissa, exponent);
+    } else {
+        appendFitted(out, width, sign, ".", mantissa, exponent);
+    }
+}
+
+void appendAlpha(std::string& out, int width, char value)
+{
+    appendJustified(out, std::string_view(&value, 1), width);
+}
+
+void appendFreeFormReal(std::string& out, float value)
+{
+    constexpr int kWidth = 15;
+    if (!std::isfinite(value)) {
+        appendNonFinite(out, kWidth, value);
+        return;
+    }
+    const float magnitude = std::fabs(value);
+    if (value != 0.0f) {
+        // Seven significant digits decide between the fixed and the exponent form.
+        const int power = powerOf(Digits::scientific(magnitude, 6).view());  // d.dddddd x 10^power
+        if (power >= -1 && power <= 6) {
+            const Digits fixed = Digits::fixed(magnitude, 6 - power);
+            char text[16];
+            std::size_t size = 0;
+            if (std::signbit(value)) {
+                text[size++] = '-';
+            }
+            std::memcpy(text + size, fixed.view().data(), fixed.view().size());
+            size += fixed.view().size();
+            if (power == 6) {
+                text[size++] = '.';
+            }
+            appendJustified(out, std::string_view(text, size), 11);
+            out.append(4, ' ');
+            return;
+        }
+    }
+    // Exponent form with the fewest digits, from seven, that read back as the
+    // same single-precision value.
+    char text[32];
+    std::size_t size = 0;
+    for (int decimals = 6; decimals <= 8; ++decimals) {
+        const Digits digits = Digits::scientific(magnitude, decimals);
+        size = 0;
+        if (std::signbit(value)) {
+            text[size++] = '-';
+        }
+        std::memcpy(text + size, digits.view().data(), digits.view().size());
+        size += digits.view().size();
+        if (readsBack(text, size, value)) {
+            break;
+        }
+    }
+    if (size >= kWidth) {
+        // A negative value that needs all nine digits would fill the field and
+        // run into the value before it, so that the line could not be read
+        // back. Without its decimal point the mantissa is one column shorter:
+        // -1.06967526E-07 is written -106967526E-15, the same number.
+        const std::string_view nine(text + 1, size - 1);  // "d.dddddddde-xx"
+        char shorter[32];
+        shorter[0] = '-';
+        std::size_t count = 1 + mantissaDigits(nine, shorter + 1);
+        char buffer[16];
+        const std::string_view exponent = exponentText(powerOf(nine) + 1 - 9, buffer);
+        std::memcpy(shorter + count, exponent.data(), exponent.size());
+        count += exponent.size();
+        appendJustified(out, std::string_view(shorter, count), kWidth);
+        return;
+    }
+    const std::size_t e = std::string_view(text, size).find('e');
+    if (e != std::string_view::npos) {
+        text[e] = 'E';
+    }
+    appendJustified(out, std::string_view(text, size), kWidth);
+}
+
 std::string formatInteger(int width, std::int32_t value)
 {
-    return fitted(std::to_string(value), width);
+    std::string out;
+    appendInteger(out, width, value);
+    return out;
 }
 
 std::string formatFixed(int width, int decimals, float value)
 {
-    if (!std::isfinite(value)) {
-        return nonFinite(width, value);
-    }
-    std::string magnitude = printed("%.*f", decimals, std::fabs(static_cast<double>(value)));
-    if (decimals == 0) {
-        magnitude.push_back('.');
-    }
-    const std::string sign = std::signbit(value) ? "-" : "";
-    std::string text = sign + magnitude;
-    if (static_cast<int>(text.size()) > width && magnitude.front() == '0') {
-        // Below one in magnitude: the integer part's single 0 is left out.
-        text = sign + magnitude.substr(1);
-    }
-    return fitted(text, width);
+    std::string out;
+    appendFixed(out, width, decimals, value);
+    return out;
 }
 
 std::string formatExponent(int width, int digits, float value)
 {
-    if (!std::isfinite(value)) {
-        return nonFinite(width, value);
-    }
-    const Mantissa m = mantissaOf(value, digits);
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "E%c%02d", m.exponent < 0 ? '-' : '+',
-                  std::abs(m.exponent));
-    const std::string sign = std::signbit(value) ? "-" : "";
-    std::string text = sign + "0." + m.digits + exponent;
-    if (static_cast<int>(text.size()) > width) {
-        text = sign + "." + m.digits + exponent;
-    }
-    return fitted(text, width);
+    std::string out;
+    appendExponent(out, width, digits, value);
+    return out;
 }
 
 std::string formatAlpha(int width, char value)
 {
-    return rightJustify(std::string_view(&value, 1), width);
+    std::string out;
+    appendAlpha(out, width, value);
+    return out;
 }
 
 std::string freeFormInteger(std::int32_t value)
@@ -126,46 +511,9 @@ std::string freeFormInteger(std::int32_t value)
 
 std::string freeFormReal(float value)
 {
-    constexpr int kWidth = 15;
-    if (!std::isfinite(value)) {
-        return nonFinite(kWidth, value);
-    }
-    const double magnitude = std::fabs(static_cast<double>(value));
-    if (value != 0.0f) {
-        // Seven significant digits decide between the fixed and the exponent form.
-        const Mantissa m = mantissaOf(value, 7);
-        const int power = m.exponent - 1;  // value = d.dddddd x 10^power
-        if (power >= -1 && power <= 6) {
-            std::string text = printed("%.*f", 6 - power, magnitude);
-            if (power == 6) {
-                text.push_back('.');
-            }
-            if (std::signbit(value)) {
-                text.insert(0, 1, '-');
-            }
-            return rightJustify(text, 11) + "    ";
-        }
-    }
-    // Exponent form with the fewest digits, from seven, that read back as the
-    // same single-precision value.
-    std::string text;
-    for (int decimals = 6; decimals <= 8; ++decimals) {
-        text = printed("%.*E", decimals, static_cast<double>(value));
-        if (std::strtof(text.c_str(), nullptr) == value) {
-            break;
-        }
-    }
-    if (static_cast<int>(text.size()) >= kWidth) {
-        // A negative value that needs all nine digits would fill the field and
-        // run into the value before it, so that the line could not be read
-        // back. Without its decimal point the mantissa is one column shorter:
-        // -1.06967526E-07 is written -106967526E-15, the same number.
-        const Mantissa m = mantissaOf(value, 9);
-        char shorter[32];
-        std::snprintf(shorter, sizeof shorter, "-%sE%+03d", m.digits.c_str(), m.exponent - 9);
-        text = shorter;
-    }
-    return rightJustify(text, kWidth);
+    std::string out;
+    appendFreeFormReal(out, value);
+    return out;
 }
 
 }  // namespace keldrim

@@ -12,6 +12,14 @@
 
 namespace keldrim {
 
+// Each field appended to `out`.
+void appendInteger(std::string& out, int width, std::int32_t value);
+void appendFixed(std::string& out, int width, int decimals, float value);
+void appendExponent(std::string& out, int width, int digits, float value);
+void appendAlpha(std::string& out, int width, char value);
+void appendFreeFormReal(std::string& out, float value);
+
+// Each field as a text of its own.
 std::string formatInteger(int width, std::int32_t value);
 std::string formatFixed(int width, int decimals, float value);
 std::string formatExponent(int width, int digits, float value);

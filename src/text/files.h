@@ -54,6 +54,9 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    // Makes room for about `bytes` of content at once, so that a long file
+    // is not copied again each time its buffer fills.
+    void reserve(std::size_t bytes) { pending_.reserve(bytes); }
     void write(std::string_view lines);
     void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
     {

@@ -1,164 +1,63 @@
 #include "text/layout.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "text/fields.h"
 
 namespace keldrim {
-namespace {
 
-[[noreturn]] void malformed(std::string_view notation, std::size_t pos)
+void layout_detail::malformed(std::string_view notation, std::size_t pos)
 {
     throw std::invalid_argument("malformed record layout at column " + std::to_string(pos + 1) +
                                 ": " + std::string(notation));
 }
 
-bool isDigit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+// Collects the codes of a layout as they are read.
+class RecordLayout::CodeList {
+public:
+    explicit CodeList(std::vector<Code>& codes) : codes_(codes) {}
 
-// Reads an unsigned number at pos; -1 when there is none.
-int readNumber(std::string_view s, std::size_t& pos)
-{
-    if (pos >= s.size() || !isDigit(s[pos])) {
-        return -1;
+    void text(std::string_view piece) { codes_.push_back({Code::Kind::Text, piece}); }
+    void blanks(int count) { codes_.push_back({Code::Kind::Blanks, {}, count}); }
+    void newLine() { codes_.push_back({Code::Kind::NewLine, {}}); }
+    void field(char letter, int width, int decimals)
+    {
+        const Code::Kind kind = letter == 'I'   ? Code::Kind::Integer
+                                : letter == 'F' ? Code::Kind::Fixed
+                                : letter == 'E' ? Code::Kind::Exponent
+                                                : Code::Kind::Alpha;
+        codes_.push_back({kind, {}, width, decimals});
     }
-    int n = 0;
-    while (pos < s.size() && isDigit(s[pos])) {
-        n = n * 10 + (s[pos] - '0');
-        if (n > 10000) {
-            malformed(s, pos);
-        }
-        ++pos;
-    }
-    return n;
-}
 
-// The text of a quoted string that begins at pos ('' stands for one
-// apostrophe); pos is left after the closing apostrophe.
-std::string readQuoted(std::string_view s, std::size_t& pos)
-{
-    std::string text;
-    ++pos;
-    while (true) {
-        if (pos >= s.size()) {
-            malformed(s, pos);
+    std::size_t mark() const { return codes_.size(); }
+    void repeatSince(std::size_t mark, int repeat)
+    {
+        if (repeat == 0) {
+            codes_.resize(mark);
+            return;
         }
-        if (s[pos] == '\'') {
-            if (pos + 1 < s.size() && s[pos + 1] == '\'') {
-                text.push_back('\'');
-                pos += 2;
-                continue;
+        const std::size_t end = codes_.size();
+        codes_.reserve(mark + (end - mark) * static_cast<std::size_t>(repeat));
+        for (int i = 1; i < repeat; ++i) {
+            for (std::size_t k = mark; k < end; ++k) {
+                codes_.push_back(codes_[k]);
             }
-            ++pos;
-            return text;
         }
-        text.push_back(s[pos++]);
     }
-}
 
-struct FieldSize {
-    int width;
-    int decimals;
+private:
+    std::vector<Code>& codes_;
 };
 
-// The width (and, for F and E, the decimals) of the data code whose letter is
-// at pos; pos is left after the code. A without a width is one column wide.
-FieldSize readFieldSize(std::string_view s, std::size_t& pos)
+const std::vector<RecordLayout::Code>& RecordLayout::codes() const
 {
-    const char c = s[pos++];
-    int width = readNumber(s, pos);
-    int decimals = 0;
-    if (c == 'F' || c == 'E') {
-        if (width < 1 || pos >= s.size() || s[pos] != '.') {
-            malformed(s, pos);
-        }
-        ++pos;
-        decimals = readNumber(s, pos);
-        if (decimals < 0 || (c == 'E' && decimals < 1)) {
-            malformed(s, pos);
-        }
-    } else if (c == 'A' && width < 0) {
-        width = 1;
+    if (!read_) {
+        codes_.reserve(16);
+        CodeList list(codes_);
+        layout_detail::readLayout(notation(), list);
+        read_ = true;
     }
-    if (width < 1) {
-        malformed(s, pos);
-    }
-    return {width, decimals};
-}
-
-}  // namespace
-
-RecordLayout::RecordLayout(std::string_view notation)
-{
-    std::size_t pos = 0;
-    while (pos < notation.size() && notation[pos] == ' ') {
-        ++pos;
-    }
-    if (pos >= notation.size() || notation[pos] != '(') {
-        malformed(notation, pos);
-    }
-    pos = parseList(notation, pos + 1, codes_);
-    while (pos < notation.size() && notation[pos] == ' ') {
-        ++pos;
-    }
-    if (pos != notation.size()) {
-        malformed(notation, pos);
-    }
-}
-
-std::size_t RecordLayout::parseList(std::string_view s, std::size_t pos, std::vector<Code>& out)
-{
-    using Kind = Code::Kind;
-    while (true) {
-        if (pos >= s.size()) {
-            malformed(s, pos);
-        }
-        const char c = s[pos];
-        if (c == ' ' || c == ',') {
-            ++pos;
-        } else if (c == ')') {
-            return pos + 1;
-        } else if (c == '\'') {
-            out.push_back({Kind::Text, readQuoted(s, pos)});
-        } else if (c == '/') {
-            out.push_back({Kind::NewLine, {}});
-            ++pos;
-        } else if (c == '(' || isDigit(c)) {
-            const int repeat = c == '(' ? 1 : readNumber(s, pos);
-            if (pos >= s.size()) {
-                malformed(s, pos);
-            }
-            if (s[pos] == 'X') {
-                out.push_back({Kind::Blanks, {}, repeat});
-                ++pos;
-            } else if (s[pos] == '/') {
-                for (int i = 0; i < repeat; ++i) {
-                    out.push_back({Kind::NewLine, {}});
-                }
-                ++pos;
-            } else if (s[pos] == '(') {
-                std::vector<Code> group;
-                pos = parseList(s, pos + 1, group);
-                for (int i = 0; i < repeat; ++i) {
-                    out.insert(out.end(), group.begin(), group.end());
-                }
-            } else {
-                malformed(s, pos);
-            }
-        } else if (c == 'I' || c == 'F' || c == 'E' || c == 'A') {
-            const FieldSize size = readFieldSize(s, pos);
-            const Kind kind = c == 'I'   ? Kind::Integer
-                              : c == 'F' ? Kind::Fixed
-                              : c == 'E' ? Kind::Exponent
-                                         : Kind::Alpha;
-            out.push_back({kind, {}, size.width, size.decimals});
-        } else {
-            malformed(s, pos);
-        }
-    }
+    return codes_;
 }
 
 namespace {
@@ -191,31 +90,27 @@ std::string RecordLayout::format(std::span<const FieldValue> values) const
 {
     using Kind = Code::Kind;
     std::string out;
-    std::string line;
+    out.reserve(160);
     int pendingBlanks = 0;  // an nX is written only when something follows it on the line
     std::size_t next = 0;
 
-    auto append = [&](std::string_view text) {
-        line.append(static_cast<std::size_t>(pendingBlanks), ' ');
-        pendingBlanks = 0;
-        line.append(text);
-    };
-    auto endLine = [&] {
-        out.append(line).append(kLineEnd);
-        line.clear();
+    auto blanksBefore = [&] {
+        out.append(static_cast<std::size_t>(pendingBlanks), ' ');
         pendingBlanks = 0;
     };
 
-    for (const Code& code : codes_) {
+    for (const Code& code : codes()) {
         switch (code.kind) {
         case Kind::Text:
-            append(code.text);
+            blanksBefore();
+            out.append(code.text);
             continue;
         case Kind::Blanks:
             pendingBlanks += code.count;
             continue;
         case Kind::NewLine:
-            endLine();
+            out.append(kLineEnd);
+            pendingBlanks = 0;
             continue;
         default:
             break;
@@ -224,22 +119,23 @@ std::string RecordLayout::format(std::span<const FieldValue> values) const
             break;  // no value left: output stops at this code
         }
         const FieldValue& v = values[next++];
+        blanksBefore();
         switch (code.kind) {
         case Kind::Integer:
-            append(formatInteger(code.count, asInteger(v)));
+            appendInteger(out, code.count, asInteger(v));
             break;
         case Kind::Fixed:
-            append(formatFixed(code.count, code.decimals, asReal(v)));
+            appendFixed(out, code.count, code.decimals, asReal(v));
             break;
         case Kind::Exponent:
-            append(formatExponent(code.count, code.decimals, asReal(v)));
+            appendExponent(out, code.count, code.decimals, asReal(v));
             break;
         default:
-            append(formatAlpha(code.count, std::holds_alternative<char>(v) ? std::get<char>(v) : '?'));
+            appendAlpha(out, code.count, std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
             break;
         }
     }
-    endLine();
+    out.append(kLineEnd);
     return out;
 }
 

@@ -1,5 +1,6 @@
-// Timings of the plate solutions at their largest sizes: the Navier studies
-// at 50 steps (42,925 terms each) and the 2,500-mode buckling searches.
+// Timings of the plate solutions: the Navier convergence studies at m = n = 10,
+// 20, ..., 50 (a table of N entries adds N(N + 1)(2N + 1)/6 terms: 42,925 at
+// N = 50, of which N x N are distinct) and the 2,500-mode buckling searches.
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +31,9 @@ LaminateMatrix benchLaminate()
 LoadSlots benchLoads()
 {
     LoadSlots loads;
-    loads(1) = -12.0f;
-    loads(2) = 4.0f;
-    loads(6) = 2.5f;
+    loads(LoadSlot::Nxx) = -12.0f;
+    loads(LoadSlot::Nyy) = 4.0f;
+    loads(LoadSlot::Transverse) = 2.5f;
     return loads;
 }
 
@@ -44,12 +45,15 @@ void runSeries(benchmark::State& state, SeriesRoutine routine)
     const LaminateMatrix ABD = benchLaminate();
     const LoadSlots loads = benchLoads();
     SeriesTable table;
+    const auto steps = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
-        routine(50, 23.0f, 14.0f, ABD, loads, table);
+        routine(steps, 23.0f, 14.0f, ABD, loads, table);
         benchmark::DoNotOptimize(table);
         benchmark::ClobberMemory();
     }
-    state.counters["terms/s"] = benchmark::Counter(42925.0, benchmark::Counter::kIsIterationInvariantRate);
+    const double added = double(steps) * double(steps + 1) * double(2 * steps + 1) / 6.0;
+    state.counters["terms added/s"] =
+        benchmark::Counter(added, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_UNIF(benchmark::State& state) { runSeries(state, UNIF); }
@@ -60,7 +64,8 @@ void runBuckling(benchmark::State& state, std::int32_t option, float constantOrR
 {
     const LaminateMatrix ABD = benchLaminate();
     LoadSlots loads = benchLoads();
-    loads(2) = constantOrRatio;
+    // Options 1 and 3 both read slot 2: the constant Nyy, or k of Nyy = k Nxx.
+    loads(LoadSlot::Nyy) = constantOrRatio;
     float load1 = 0.0f, load2 = 0.0f;
     std::int32_t m1 = 0, n1 = 0, m2 = 0, n2 = 0;
     for (auto _ : state) {
@@ -71,8 +76,8 @@ void runBuckling(benchmark::State& state, std::int32_t option, float constantOrR
     }
 }
 
-void BM_BUCK1_Option1(benchmark::State& state) { runBuckling(state, 1, 4.0f); }
-void BM_BUCK1_Option3(benchmark::State& state) { runBuckling(state, 3, -0.5f); }
+void BM_BUCK1_Option1(benchmark::State& state) { runBuckling(state, NxxGrows, 4.0f); }
+void BM_BUCK1_Option3(benchmark::State& state) { runBuckling(state, BothGrowInRatio, -0.5f); }
 
 void BM_THERM(benchmark::State& state)
 {
@@ -86,9 +91,9 @@ void BM_THERM(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_UNIF)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_INTERN)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_POINT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UNIF)->DenseRange(10, 50, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_INTERN)->DenseRange(10, 50, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_POINT)->DenseRange(10, 50, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BUCK1_Option1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BUCK1_Option3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_THERM)->Unit(benchmark::kMicrosecond);
