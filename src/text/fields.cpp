@@ -4,10 +4,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <version>
 
 namespace keldrim {
 namespace {
@@ -48,7 +50,9 @@ struct Binary {
 
 Binary binaryOf(float magnitude)
 {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits &= 0x7fffffffu;
     const std::uint32_t exponent = bits >> 23;
     const std::uint32_t fraction = bits & 0x7fffffu;
     if (exponent == 0) {
@@ -211,6 +215,25 @@ std::size_t exactScientific(float, int, char*)
 }
 #endif
 
+// The exact digits of `value` in the fixed or scientific form with `precision`
+// digits after the point, as printf's %.*f and %.*e write them: by
+// std::to_chars where the library has it for floating point, else by printf
+// (the WebAssembly build's library has only the integer forms). 0 when the
+// text does not fit.
+std::size_t exactByLibrary(char* first, int capacity, double value, std::chars_format format,
+                           int precision)
+{
+#if defined(__cpp_lib_to_chars)
+    const std::to_chars_result r = std::to_chars(first, first + capacity, value, format, precision);
+    return r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - first) : 0;
+#else
+    const int n = std::snprintf(first, static_cast<std::size_t>(capacity),
+                                format == std::chars_format::fixed ? "%.*f" : "%.*e", precision,
+                                value);
+    return n > 0 && n < capacity ? static_cast<std::size_t>(n) : 0;
+#endif
+}
+
 // The decimal text of |value|: the exact binary value rounded to nearest, ties
 // to even, as printf and std::to_chars do. Short texts stay in the object; a
 // text longer than that (a field with very many decimals) goes to the heap.
@@ -246,9 +269,7 @@ private:
                 return;
             }
         }
-        const std::to_chars_result r = std::to_chars(first, first + capacity, static_cast<double>(magnitude),
-                                                     format, precision);
-        size_ = r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - first) : 0;
+        size_ = exactByLibrary(first, capacity, static_cast<double>(magnitude), format, precision);
     }
 
     const char* data() const { return heap_.empty() ? inline_ : heap_.data(); }
@@ -343,12 +364,17 @@ std::string_view exponentText(int power, char (&buffer)[16])
 bool readsBack(char* text, std::size_t size, float value)
 {
     float back = 0.0f;
+#if defined(__cpp_lib_to_chars)
     const std::from_chars_result read = std::from_chars(text, text + size, back);
     if (read.ec == std::errc::result_out_of_range) {
         // A denormal result: from_chars may refuse what strtof rounds.
         text[size] = '\0';
         back = std::strtof(text, nullptr);
     }
+#else
+    text[size] = '\0';
+    back = std::strtof(text, nullptr);
+#endif
     return back == value;
 }
 
