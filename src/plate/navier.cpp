@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "plate/bending_terms.h"
 #include "plate/plate.h"
@@ -74,49 +75,41 @@ float termSum(const TermTable& term, int j)
     return S;
 }
 
-// The sums of entries j, j + 1, j + 2, j + 3 at once, into S[0..3]: the same
-// four sums, each adding its own terms in its own order, interleaved so that
-// four independent additions are under way at a time (one running sum waits
-// for every addition before it).
-void fourTermSums(const TermTable& term, int j, float* S)
+// Adds the n terms t[0..n-1] to S one by one.
+inline void addEach(float& S, const double* t, std::size_t n)
 {
+    for (std::size_t i = 0; i < n; ++i) {
+        add(S, t[i]);
+    }
+}
+
+// The sums of entries j, j + 1, ..., j + W - 1 at once (W = the number of
+// indices w), into S[0..W-1]: the same W sums, each adding its own terms in
+// its own order, interleaved so that W independent additions are under way at
+// a time (one running sum waits for every addition before it).
+template <std::size_t... w>
+void groupTermSums(const TermTable& term, int j, float* S, std::index_sequence<w...>)
+{
+    constexpr std::size_t W = sizeof...(w);
     const auto size = static_cast<std::size_t>(j);
-    float S0 = 0.0f, S1 = 0.0f, S2 = 0.0f, S3 = 0.0f;
-    // Rows 0..j-1, which all four use: the first j terms of the row for every
-    // sum, then the 0 to 3 further terms that the longer sums take of it.
+    float sum[W] = {};
+    // Rows 0..j-1, which all W use: the first j terms of the row for every
+    // sum, then the w further terms that sum w takes of it.
     for (std::size_t i = 0; i < size; ++i) {
-        const std::array<double, kMaxSeriesSteps>& row = term[i];
+        const double* row = term[i].data();
         for (std::size_t k = 0; k < size; ++k) {
             const double t = row[k];
-            add(S0, t);
-            add(S1, t);
-            add(S2, t);
-            add(S3, t);
+            (add(sum[w], t), ...);
         }
-        add(S1, row[size]);
-        add(S2, row[size]);
-        add(S3, row[size]);
-        add(S2, row[size + 1]);
-        add(S3, row[size + 1]);
-        add(S3, row[size + 2]);
+        (addEach(sum[w], row + size, w), ...);
     }
-    // The rows j..j+2, whole, for the sums that reach them.
-    for (std::size_t i = size; i < size + 3; ++i) {
-        const std::array<double, kMaxSeriesSteps>& row = term[i];
-        for (std::size_t k = 0; k < size + 3; ++k) {
-            if (i < size + 1 && k < size + 1) {
-                add(S1, row[k]);
-            }
-            if (i < size + 2 && k < size + 2) {
-                add(S2, row[k]);
-            }
-            add(S3, row[k]);
-        }
+    // The rows j..j+W-2, for the sums that reach them: sum w takes the rows
+    // and the columns below j + w.
+    for (std::size_t r = 0; r + 1 < W; ++r) {
+        const double* row = term[size + r].data();
+        ((w > r ? addEach(sum[w], row, size + w) : void()), ...);
     }
-    S[0] = S0;
-    S[1] = S1;
-    S[2] = S2;
-    S[3] = S3;
+    ((S[w] = sum[w]), ...);
 }
 
 // The convergence study shared by the three loads; `loadCoefficient(m, n)`
@@ -153,8 +146,11 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
 
     std::array<float, kMaxSeriesSteps + 1> S{};  // S[j]: the sum of entry j
     int j = 1;
+    for (; j + 7 <= steps; j += 8) {
+        groupTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<8>());
+    }
     for (; j + 3 <= steps; j += 4) {
-        fourTermSums(term, j, &S[static_cast<std::size_t>(j)]);
+        groupTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<4>());
     }
     for (; j <= steps; ++j) {
         S[static_cast<std::size_t>(j)] = termSum(term, j);
