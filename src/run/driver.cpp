@@ -15,8 +15,9 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kBanner{bannerLayout(
-    R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L")};
+constexpr auto kBannerText = bannerLayout(
+    R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L");
+const RecordLayout kBanner{kBannerText.text};
 
 // The one line that ends a failed run; nothing here allocates, so it can
 // follow memory exhaustion.
