@@ -18,7 +18,7 @@ public:
         file_.write(lines);
         console_.write(lines);
     }
-    void fileOnly(const RecordLayout& layout) { file_.write(layout.format()); }
+    void fileOnly(const RecordLayout& layout) { file_.print(layout); }
 
 private:
     ReplacementFile& file_;

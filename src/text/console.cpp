@@ -91,7 +91,9 @@ void Console::write(std::string_view lines)
 
 void Console::print(const RecordLayout& layout, std::initializer_list<FieldValue> values)
 {
-    write(layout.format(values));
+    lines_.clear();
+    layout.appendTo(lines_, values);
+    write(lines_);
 }
 
 void Console::printFree(std::initializer_list<FreeItem> items)

@@ -56,12 +56,16 @@ Binary binaryOf(float magnitude)
 // The bit length of a nonzero value below 2^32.
 int bitLength(std::uint32_t m)
 {
+#if defined(__GNUC__)
+    return 32 - __builtin_clz(m);
+#else
     int n = 0;
     while (m != 0) {
         m >>= 1;
         ++n;
     }
     return n;
+#endif
 }
 
 // m 2^e 10^p rounded to an integer, ties to even, into q, in 64-bit

@@ -60,7 +60,7 @@ public:
     void write(std::string_view lines);
     void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
     {
-        write(layout.format(values));
+        layout.appendTo(pending_, values);
     }
     void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
 

@@ -88,9 +88,15 @@ std::int32_t asInteger(const FieldValue& v)
 
 std::string RecordLayout::format(std::span<const FieldValue> values) const
 {
-    using Kind = Code::Kind;
     std::string out;
     out.reserve(160);
+    appendTo(out, values);
+    return out;
+}
+
+void RecordLayout::appendTo(std::string& out, std::span<const FieldValue> values) const
+{
+    using Kind = Code::Kind;
     int pendingBlanks = 0;  // an nX is written only when something follows it on the line
     std::size_t next = 0;
 
@@ -136,7 +142,6 @@ std::string RecordLayout::format(std::span<const FieldValue> values) const
         }
     }
     out.append(kLineEnd);
-    return out;
 }
 
 }  // namespace keldrim

@@ -213,6 +213,12 @@ public:
     {
         return format(std::span<const FieldValue>(values.begin(), values.size()));
     }
+    // The same lines appended to `out`.
+    void appendTo(std::string& out, std::span<const FieldValue> values) const;
+    void appendTo(std::string& out, std::initializer_list<FieldValue> values = {}) const
+    {
+        appendTo(out, std::span<const FieldValue>(values.begin(), values.size()));
+    }
 
 private:
     struct Code {
