@@ -486,10 +486,36 @@ int digitCount(std::uint64_t q)
     return n;
 }
 
+// "00" to "99".
+constexpr std::array<char, 200> kTwoDigits = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // Writes the last `count` decimal digits of q in front of `end`, leading
 // zeros included, and removes them from q; returns where they begin.
 char* putDigits(char* end, std::uint64_t& q, int count)
 {
+    if (q >> 32 == 0) {
+        // Two digits at a time in 32-bit arithmetic.
+        auto v = static_cast<std::uint32_t>(q);
+        for (; count >= 2; count -= 2) {
+            const std::uint32_t pair = v % 100;
+            v /= 100;
+            end -= 2;
+            std::memcpy(end, &kTwoDigits[2 * pair], 2);
+        }
+        if (count > 0) {
+            *--end = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+        q = v;
+        return end;
+    }
     for (int i = 0; i < count; ++i) {
         *--end = static_cast<char>('0' + q % 10);
         q /= 10;
@@ -497,12 +523,20 @@ char* putDigits(char* end, std::uint64_t& q, int count)
     return end;
 }
 
-// Appends the field of `width` columns (at most kShortField) whose text of
-// `size` characters ends at `end`, the end of a kShortField-character buffer.
-void appendRight(std::string& out, int width, char* end, int size)
+// A field's buffer: kShortField blanks, the text written backwards from the
+// end.
+struct FieldBuffer {
+    FieldBuffer() { std::memset(chars, ' ', sizeof chars); }
+    char* end() { return chars + kShortField; }
+
+    char chars[kShortField];
+};
+
+// Appends the field of `width` columns (at most kShortField) whose text ends
+// at the end of `buffer`, blanks in front.
+void appendRight(std::string& out, int width, FieldBuffer& buffer)
 {
-    std::memset(end - width, ' ', static_cast<std::size_t>(width - size));
-    out.append(end - width, static_cast<std::size_t>(width));
+    out.append(buffer.end() - width, static_cast<std::size_t>(width));
 }
 
 bool appendIntegerFast(std::string& out, int width, std::int32_t value)
@@ -519,13 +553,13 @@ bool appendIntegerFast(std::string& out, int width, std::int32_t value)
         appendAsterisks(out, width);
         return true;
     }
-    char buffer[kShortField];
-    char* const end = buffer + kShortField;
+    FieldBuffer buffer;
+    char* const end = buffer.end();
     char* p = putDigits(end, magnitude, count);
     if (negative) {
         *--p = '-';
     }
-    appendRight(out, width, end, size);
+    appendRight(out, width, buffer);
     return true;
 }
 
@@ -550,8 +584,8 @@ bool appendFixedFast(std::string& out, int width, int decimals, float value)
         appendAsterisks(out, width);
         return true;
     }
-    char buffer[kShortField];
-    char* const end = buffer + kShortField;
+    FieldBuffer buffer;
+    char* const end = buffer.end();
     char* p = putDigits(end, q, decimals);
     *--p = '.';
     if (!belowOne) {
@@ -562,7 +596,7 @@ bool appendFixedFast(std::string& out, int width, int decimals, float value)
     if (negative) {
         *--p = '-';
     }
-    appendRight(out, width, end, size);
+    appendRight(out, width, buffer);
     return true;
 }
 
@@ -594,8 +628,8 @@ bool appendExponentFast(std::string& out, int width, int digits, float value)
         appendAsterisks(out, width);
         return true;
     }
-    char buffer[kShortField];
-    char* const end = buffer + kShortField;
+    FieldBuffer buffer;
+    char* const end = buffer.end();
     char* p = putDigits(end, powerDigits, exponentSize);
     *--p = power < 0 ? '-' : '+';
     *--p = 'E';
@@ -607,7 +641,7 @@ bool appendExponentFast(std::string& out, int width, int digits, float value)
     if (negative) {
         *--p = '-';
     }
-    appendRight(out, width, end, size);
+    appendRight(out, width, buffer);
     return true;
 }
 
