@@ -25,7 +25,6 @@ namespace {
 
 using plate_detail::BendingEntries;
 using plate_detail::bendingEntries;
-using plate_detail::modeStiffness;
 
 // One double per odd half-wave number k = 2i + 1, i = 0..49.
 using OddTable = std::array<double, kMaxSeriesSteps>;
@@ -129,18 +128,36 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
     const float R = float(A / double(b));
     const double r = double(R);
 
+    // The parts of the bending stiffness Dmn (as modeStiffness forms it) and
+    // of the in-plane load term Nmn that depend on m alone or on n alone, each
+    // formed once by the very operations that form it inside the term.
+    const double twiceD = ((D.D66 * 2.0) + D.D12) * 2.0;
+    const double loadScale = (A / pi) * (A / pi);
+    OddTable bendingM{}, bendingN{}, loadM{}, loadN{};
+    for (int i = 0; i < steps; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const double fk = double(2 * i + 1);
+        bendingM[at] = ((fk * fk) * (fk * fk)) * D.D11;
+        bendingN[at] = (((fk * r) * (fk * r)) * ((fk * r) * (fk * r))) * D.D22;
+        loadM[at] = (fk * fk) * Nxx;
+        loadN[at] = ((fk * r) * (fk * r)) * Nyy;
+    }
+
     TermTable term;
     for (int i = 0; i < steps; ++i) {
         const int m = 2 * i + 1;
         const double fm = double(m);
+        const auto mi = static_cast<std::size_t>(i);
         for (int k = 0; k < steps; ++k) {
             const int n = 2 * k + 1;
             const double fn = double(n);
+            const auto nk = static_cast<std::size_t>(k);
             const float Q = loadCoefficient(m, n);
-            const float Dmn = modeStiffness(fm, fn, R, D);
-            const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
+            const double fmnr = (fm * fn) * r;
+            const float Dmn = float((bendingM[mi] + twiceD * (fmnr * fmnr)) + bendingN[nk]);
+            const float Nmn = float(loadScale * (loadM[mi] + loadN[nk]));
             const float DEN = float(double(Dmn) + double(Nmn));
-            term[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = double(Q) / double(DEN);
+            term[mi][nk] = double(Q) / double(DEN);
         }
     }
 
