@@ -12,21 +12,47 @@ void layout_detail::malformed(std::string_view notation, std::size_t pos)
                                 ": " + std::string(notation));
 }
 
+// Counts the codes of a layout, repetitions written out.
+class RecordLayout::CodeCount {
+public:
+    void text(std::string_view) { ++count_; }
+    void blanks(int) { ++count_; }
+    void newLine() { ++count_; }
+    void field(char, int, int) { ++count_; }
+
+    std::size_t mark() const { return count_; }
+    void repeatSince(std::size_t mark, int repeat)
+    {
+        count_ = mark + (count_ - mark) * static_cast<std::size_t>(repeat);
+    }
+    std::size_t count() const { return count_; }
+
+private:
+    std::size_t count_ = 0;
+};
+
 // Collects the codes of a layout as they are read.
 class RecordLayout::CodeList {
 public:
-    explicit CodeList(std::vector<Code>& codes) : codes_(codes) {}
+    CodeList(std::vector<Code>& codes, std::string_view notation)
+        : codes_(codes), notation_(notation)
+    {
+    }
 
-    void text(std::string_view piece) { codes_.push_back({Code::Kind::Text, piece}); }
-    void blanks(int count) { codes_.push_back({Code::Kind::Blanks, {}, count}); }
-    void newLine() { codes_.push_back({Code::Kind::NewLine, {}}); }
+    void text(std::string_view piece)
+    {
+        codes_.push_back({Code::Kind::Text, 0, static_cast<std::uint32_t>(piece.size()),
+                          static_cast<std::uint32_t>(piece.data() - notation_.data())});
+    }
+    void blanks(int count) { codes_.push_back({Code::Kind::Blanks, 0, static_cast<std::uint32_t>(count)}); }
+    void newLine() { codes_.push_back({Code::Kind::NewLine}); }
     void field(char letter, int width, int decimals)
     {
         const Code::Kind kind = letter == 'I'   ? Code::Kind::Integer
                                 : letter == 'F' ? Code::Kind::Fixed
                                 : letter == 'E' ? Code::Kind::Exponent
                                                 : Code::Kind::Alpha;
-        codes_.push_back({kind, {}, width, decimals});
+        codes_.push_back({kind, static_cast<std::uint16_t>(decimals), static_cast<std::uint32_t>(width)});
     }
 
     std::size_t mark() const { return codes_.size(); }
@@ -37,7 +63,6 @@ public:
             return;
         }
         const std::size_t end = codes_.size();
-        codes_.reserve(mark + (end - mark) * static_cast<std::size_t>(repeat));
         for (int i = 1; i < repeat; ++i) {
             for (std::size_t k = mark; k < end; ++k) {
                 codes_.push_back(codes_[k]);
@@ -47,13 +72,17 @@ public:
 
 private:
     std::vector<Code>& codes_;
+    std::string_view notation_;
 };
 
 const std::vector<RecordLayout::Code>& RecordLayout::codes() const
 {
     if (!read_) {
-        codes_.reserve(16);
-        CodeList list(codes_);
+        // Counted first, so that the list is made at its size at once.
+        CodeCount count;
+        layout_detail::readLayout(notation(), count);
+        codes_.reserve(count.count());
+        CodeList list(codes_, notation());
         layout_detail::readLayout(notation(), list);
         read_ = true;
     }
@@ -97,19 +126,22 @@ std::string RecordLayout::format(std::span<const FieldValue> values) const
 void RecordLayout::appendTo(std::string& out, std::span<const FieldValue> values) const
 {
     using Kind = Code::Kind;
-    int pendingBlanks = 0;  // an nX is written only when something follows it on the line
+    const char* const text = notation().data();
+    std::uint32_t pendingBlanks = 0;  // an nX is written only when something follows it on the line
     std::size_t next = 0;
 
     auto blanksBefore = [&] {
-        out.append(static_cast<std::size_t>(pendingBlanks), ' ');
-        pendingBlanks = 0;
+        if (pendingBlanks > 0) {
+            out.append(pendingBlanks, ' ');
+            pendingBlanks = 0;
+        }
     };
 
     for (const Code& code : codes()) {
         switch (code.kind) {
         case Kind::Text:
             blanksBefore();
-            out.append(code.text);
+            out.append(text + code.offset, code.count);
             continue;
         case Kind::Blanks:
             pendingBlanks += code.count;
@@ -128,16 +160,16 @@ void RecordLayout::appendTo(std::string& out, std::span<const FieldValue> values
         blanksBefore();
         switch (code.kind) {
         case Kind::Integer:
-            appendInteger(out, code.count, asInteger(v));
+            appendInteger(out, static_cast<int>(code.count), asInteger(v));
             break;
         case Kind::Fixed:
-            appendFixed(out, code.count, code.decimals, asReal(v));
+            appendFixed(out, static_cast<int>(code.count), code.decimals, asReal(v));
             break;
         case Kind::Exponent:
-            appendExponent(out, code.count, code.decimals, asReal(v));
+            appendExponent(out, static_cast<int>(code.count), code.decimals, asReal(v));
             break;
         default:
-            appendAlpha(out, code.count, std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
+            appendAlpha(out, static_cast<int>(code.count), std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
             break;
         }
     }

@@ -221,13 +221,15 @@ public:
     }
 
 private:
+    // Twelve bytes a code: a run reads a few thousand of them.
     struct Code {
-        enum class Kind { Text, Blanks, NewLine, Integer, Fixed, Exponent, Alpha };
+        enum class Kind : std::uint8_t { Text, Blanks, NewLine, Integer, Fixed, Exponent, Alpha };
         Kind kind;
-        std::string_view text;  // Text: a piece of the notation
-        int count = 0;          // Blanks: n; data codes: field width
-        int decimals = 0;       // Fixed and Exponent
+        std::uint16_t decimals = 0;  // Fixed and Exponent (at most 10000)
+        std::uint32_t count = 0;     // Text: its length; Blanks: n; data codes: field width
+        std::uint32_t offset = 0;    // Text: where it begins in the notation
     };
+    class CodeCount;
     class CodeList;
 
     std::string_view notation() const { return owned_ ? std::string_view(*owned_) : literal_; }
