@@ -129,8 +129,8 @@ std::size_t reportSize(const AnalysisState& s)
 
 void OUTPUT(const AnalysisState& state, Console& console)
 {
-    // Gathered while the console copy is shown, put in place at the end: a
-    // report that cannot be written ends the run before the closing lines.
+    // Gathered in memory, shown on the console, then put in place: a report
+    // that cannot be written ends the run before the closing lines.
     ReplacementFile file(kFileName);
     file.reserve(reportSize(state));
     ReportWriter report(file, console);
@@ -139,6 +139,7 @@ void OUTPUT(const AnalysisState& state, Console& console)
     writeLaminate(state, report);
     writeMatrices(state, report);
     writeResultSection(state, report);
+    report.show();
     file.commit();
 }
 

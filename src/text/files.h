@@ -63,6 +63,8 @@ public:
         layout.appendTo(pending_, values);
     }
     void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
+    // The content written so far.
+    std::string_view content() const { return pending_; }
 
     // Puts the new file in place of the old one, durably; ends the run
     // (RunEnded naming the file) when it cannot, with the old file untouched
