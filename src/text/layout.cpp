@@ -12,25 +12,6 @@ void layout_detail::malformed(std::string_view notation, std::size_t pos)
                                 ": " + std::string(notation));
 }
 
-// Counts the codes of a layout, repetitions written out.
-class RecordLayout::CodeCount {
-public:
-    void text(std::string_view) { ++count_; }
-    void blanks(int) { ++count_; }
-    void newLine() { ++count_; }
-    void field(char, int, int) { ++count_; }
-
-    std::size_t mark() const { return count_; }
-    void repeatSince(std::size_t mark, int repeat)
-    {
-        count_ = mark + (count_ - mark) * static_cast<std::size_t>(repeat);
-    }
-    std::size_t count() const { return count_; }
-
-private:
-    std::size_t count_ = 0;
-};
-
 // Collects the codes of a layout as they are read.
 class RecordLayout::CodeList {
 public:
@@ -78,12 +59,13 @@ private:
 const std::vector<RecordLayout::Code>& RecordLayout::codes() const
 {
     if (!read_) {
-        // Counted first, so that the list is made at its size at once.
-        CodeCount count;
-        layout_detail::readLayout(notation(), count);
-        codes_.reserve(count.count());
-        CodeList list(codes_, notation());
+        // Read into a list kept from layout to layout, then copied at its
+        // size, so that each layout's list is one allocation of its own size.
+        static std::vector<Code> scratch;
+        scratch.clear();
+        CodeList list(scratch, notation());
         layout_detail::readLayout(notation(), list);
+        codes_.assign(scratch.begin(), scratch.end());
         read_ = true;
     }
     return codes_;

@@ -188,8 +188,8 @@ constexpr void readLayout(std::string_view notation, Codes& codes)
 // layout made from a character array, as the program's are made from string
 // literals, only refers to the array, which must outlive it: made at
 // namespace scope, such a layout is a constant and costs nothing at start-up.
-// The first format() of a layout fills it in, so one layout must not be
-// first used by two threads at once.
+// The first format() of a layout fills it in (through one list shared by all
+// layouts), so layouts must not be first used by two threads at once.
 class RecordLayout {
 public:
     template <std::size_t N>
@@ -229,7 +229,6 @@ private:
         std::uint32_t count = 0;     // Text: its length; Blanks: n; data codes: field width
         std::uint32_t offset = 0;    // Text: where it begins in the notation
     };
-    class CodeCount;
     class CodeList;
 
     std::string_view notation() const { return owned_ ? std::string_view(*owned_) : literal_; }
