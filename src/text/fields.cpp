@@ -645,6 +645,96 @@ bool appendExponentFast(std::string& out, int width, int digits, float value)
     return true;
 }
 
+// The 15-column free-form real from the integer digits: seven significant
+// digits in fixed form where the value's power of ten is -1..6 (11 columns and
+// four blanks), else the exponent form with the fewest digits, from seven,
+// that read back as the value. False where the integer way does not fit.
+bool appendFreeFormFast(std::string& out, float value)
+{
+    constexpr int kWidth = 15;
+    const Binary x = binaryOf(value);
+    std::uint64_t q = 0;
+    int k = 0;
+    if (x.m == 0 || !significant(x, 7, q, k)) {
+        return false;
+    }
+    const bool negative = std::signbit(value);
+    FieldBuffer buffer;
+    char* const end = buffer.end();
+    if (k >= -1 && k <= 6) {
+        const int decimals = 6 - k;
+        if (!roundScaled(x, decimals, q)) {
+            return false;
+        }
+        // ddd.ddd, blanks in front to 11 columns, then four blanks.
+        char* p = end - 4;
+        p = putDigits(p, q, decimals);
+        *--p = '.';
+        do {
+            p = putDigits(p, q, 1);
+        } while (q != 0);
+        if (negative) {
+            *--p = '-';
+        }
+        const auto size = static_cast<int>(end - p);
+        appendRight(out, size > kWidth ? size : kWidth, buffer);
+        return true;
+    }
+    int n = 7;
+    for (;; ++n) {
+        if (n > 7 && !significant(x, n, q, k)) {
+            return false;
+        }
+        // d.ddd...E+xx, read back as strtof reads it.
+        char text[32];
+        std::uint64_t digits = q;
+        std::uint64_t power = static_cast<unsigned>(k < 0 ? -k : k);
+        const int powerSize = digitCount(power) < 2 ? 2 : digitCount(power);
+        char* const textEnd = text + sizeof text - 1;  // room for a terminating zero
+        char* p = putDigits(textEnd, power, powerSize);
+        *--p = k < 0 ? '-' : '+';
+        *--p = 'E';
+        p = putDigits(p, digits, n - 1);
+        *--p = '.';
+        p = putDigits(p, digits, 1);
+        if (negative) {
+            *--p = '-';
+        }
+        const auto size = static_cast<std::size_t>(textEnd - p);
+        if (n == 9 || readsBack(p, size, value)) {
+            break;
+        }
+    }
+    char* p = end;
+    std::uint64_t power = static_cast<unsigned>(k < 0 ? -k : k);
+    const int powerSize = digitCount(power) < 2 ? 2 : digitCount(power);
+    if ((negative ? 1 : 0) + n + 3 + powerSize >= kWidth) {
+        // A negative value that needs all nine digits would fill the field and
+        // run into the value before it, so that the line could not be read
+        // back. Without its decimal point the mantissa is one column shorter:
+        // -1.06967526E-07 is written -106967526E-15, the same number.
+        const int shifted = k - 8;
+        power = static_cast<unsigned>(shifted < 0 ? -shifted : shifted);
+        p = putDigits(p, power, digitCount(power) < 2 ? 2 : digitCount(power));
+        *--p = shifted < 0 ? '-' : '+';
+        *--p = 'E';
+        p = putDigits(p, q, 9);
+    } else {
+        p = putDigits(p, power, powerSize);
+        *--p = k < 0 ? '-' : '+';
+        *--p = 'E';
+        p = putDigits(p, q, n - 1);
+        *--p = '.';
+        p = putDigits(p, q, 1);
+    }
+    if (negative) {
+        *--p = '-';
+    }
+    const auto size = static_cast<int>(end - p);
+    appendRight(out, size > kWidth ? size : kWidth, buffer);
+    return true;
+}
+
 }  // namespace
 
 void appendInteger(std::string& out, int width, std::int32_t value)
@@ -716,6 +806,9 @@ void appendFreeFormReal(std::string& out, float value)
     constexpr int kWidth = 15;
     if (!std::isfinite(value)) {
         appendNonFinite(out, kWidth, value);
+        return;
+    }
+    if (appendFreeFormFast(out, value)) {
         return;
     }
     const float magnitude = std::fabs(value);
