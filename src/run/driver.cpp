@@ -1,8 +1,12 @@
 #include "run/driver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <ostream>
+
+#include <sys/uio.h>
 
 #include "input/input.h"
 #include "laminate/laminate.h"
@@ -29,6 +33,42 @@ int endFailedRun(Console& console, std::ostream& errors, const char* what, const
     return 1;
 }
 
+// The same line written to a file descriptor in one call.
+int endFailedRun(Console& console, int errors, const char* what, const char* detail = "")
+{
+    console.flushAfterFailure();
+    char prefix[] = "keldrim: ";
+    char end[] = "\n";
+    iovec parts[] = {{prefix, sizeof prefix - 1},
+                     {const_cast<char*>(what), std::strlen(what)},
+                     {const_cast<char*>(detail), std::strlen(detail)},
+                     {end, 1}};
+    ssize_t written = 0;
+    do {
+        written = ::writev(errors, parts, 4);
+    } while (written < 0 && errno == EINTR);
+    return 1;
+}
+
+// A whole run on `console`; what ends it early is reported on `errors`.
+template <typename Errors>
+int runGuarded(AnalysisState& state, Console& console, Errors& errors)
+{
+    try {
+        runProgram(state, console);
+        console.flush();
+    } catch (const RunEnded& e) {
+        return endFailedRun(console, errors, e.what());
+    } catch (const std::bad_alloc&) {
+        return endFailedRun(console, errors, "out of memory");
+    } catch (const std::exception& e) {
+        return endFailedRun(console, errors, "unexpected error: ", e.what());
+    } catch (...) {
+        return endFailedRun(console, errors, "unexpected error");
+    }
+    return 0;
+}
+
 }  // namespace
 
 void runProgram(AnalysisState& state, Console& console)
@@ -49,19 +89,13 @@ void runProgram(AnalysisState& state, Console& console)
 int runSession(AnalysisState& state, std::istream& in, std::ostream& out, std::ostream& errors)
 {
     Console console(in, out);
-    try {
-        runProgram(state, console);
-        console.flush();
-    } catch (const RunEnded& e) {
-        return endFailedRun(console, errors, e.what());
-    } catch (const std::bad_alloc&) {
-        return endFailedRun(console, errors, "out of memory");
-    } catch (const std::exception& e) {
-        return endFailedRun(console, errors, "unexpected error: ", e.what());
-    } catch (...) {
-        return endFailedRun(console, errors, "unexpected error");
-    }
-    return 0;
+    return runGuarded(state, console, errors);
+}
+
+int runSession(AnalysisState& state, int input, int output, int errors)
+{
+    Console console(input, output);
+    return runGuarded(state, console, errors);
 }
 
 }  // namespace keldrim

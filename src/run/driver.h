@@ -20,5 +20,8 @@ void runProgram(AnalysisState& state, Console& console);
 // "keldrim: ..." on `errors` and status 1; the files written before keep what
 // they hold.
 int runSession(AnalysisState& state, std::istream& in, std::ostream& out, std::ostream& errors);
+// The same on file descriptors (standard input, output and error), without
+// streams: what a run costs to start is mostly its streams' set-up.
+int runSession(AnalysisState& state, int input, int output, int errors);
 
 }  // namespace keldrim

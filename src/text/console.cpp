@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include <unistd.h>
+
 #include "text/run_ended.h"
 
 namespace keldrim {
@@ -58,9 +60,9 @@ std::optional<std::string> Console::Keyboard::nextLine()
     std::string line;
     errno = 0;
     try {
-        const ErrorsPassedOn passed(in_);
+        const ErrorsPassedOn passed(*in_);
         // A last line without a line end is still a line.
-        if (!std::getline(in_, line) && line.empty()) {
+        if (!std::getline(*in_, line) && line.empty()) {
             return std::nullopt;
         }
     } catch (const std::ios_base::failure& e) {
@@ -73,7 +75,75 @@ std::optional<std::string> Console::Keyboard::nextLine()
     return withoutCarriageReturn(std::move(line));
 }
 
-Console::Console(std::istream& in, std::ostream& out) : keyboard_(in), out_(out) {}
+std::optional<std::string> Console::DescriptorKeyboard::nextLine()
+{
+    constexpr std::size_t kChunk = 8192;
+    std::size_t searched = pos_;
+    while (true) {
+        const std::size_t end = buffer_.find('\n', searched);
+        if (end != std::string::npos) {
+            std::string line = buffer_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            return withoutCarriageReturn(std::move(line));
+        }
+        if (ended_) {
+            // A last line without a line end is still a line.
+            if (pos_ == buffer_.size()) {
+                return std::nullopt;
+            }
+            std::string line = buffer_.substr(pos_);
+            pos_ = buffer_.size();
+            return withoutCarriageReturn(std::move(line));
+        }
+        // Keep only what is not handed out yet, then read more after it.
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+        searched = buffer_.size();
+        const std::size_t size = buffer_.size();
+        buffer_.resize(size + kChunk);
+        ssize_t n = 0;
+        do {
+            n = ::read(input_, buffer_.data() + size, kChunk);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const int error = errno;
+            buffer_.resize(size);
+            throw RunEnded(withReason("standard input could not be read", error));
+        }
+        buffer_.resize(size + static_cast<std::size_t>(n));
+        ended_ = n == 0;
+    }
+}
+
+Console::Console(std::istream& in, std::ostream& out)
+    : keyboard_(&in), source_(keyboard_), out_(&out)
+{
+}
+
+Console::Console(int input, int output)
+    : descriptorKeyboard_(input), source_(descriptorKeyboard_), output_(output)
+{
+}
+
+int Console::writePending()
+{
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t n = ::write(output_, pending_.data() + done, pending_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            pending_.erase(0, done);
+            outputBroken_ = true;
+            return error;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    pending_.clear();
+    return 0;
+}
 
 void Console::outputFailed(int error)
 {
@@ -82,9 +152,20 @@ void Console::outputFailed(int error)
 
 void Console::write(std::string_view lines)
 {
+    if (out_ == nullptr) {
+        // Written out when the buffer has grown past the size of a stream's.
+        constexpr std::size_t kBuffer = 8192;
+        pending_.append(lines);
+        if (pending_.size() >= kBuffer) {
+            if (const int error = writePending()) {
+                outputFailed(error);
+            }
+        }
+        return;
+    }
     errno = 0;
-    out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    if (!out_) {
+    out_->write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    if (!*out_) {
         outputFailed(errno);
     }
 }
@@ -103,18 +184,30 @@ void Console::printFree(std::initializer_list<FreeItem> items)
 
 void Console::flush()
 {
+    if (out_ == nullptr) {
+        if (const int error = writePending()) {
+            outputFailed(error);
+        }
+        return;
+    }
     errno = 0;
-    out_.flush();
-    if (!out_) {
+    out_->flush();
+    if (!*out_) {
         outputFailed(errno);
     }
 }
 
 void Console::flushAfterFailure() noexcept
 {
+    if (out_ == nullptr) {
+        if (!outputBroken_) {
+            (void)writePending();
+        }
+        return;
+    }
     try {
-        if (out_) {
-            out_.flush();
+        if (*out_) {
+            out_->flush();
         }
     } catch (...) {
         // The run has failed already; its own message is what counts.
@@ -124,7 +217,7 @@ void Console::flushAfterFailure() noexcept
 ReadOutcome Console::readGuarded(std::initializer_list<ReadTarget> targets)
 {
     flush();
-    return readFreeForm(keyboard_, std::span<const ReadTarget>(targets.begin(), targets.size()));
+    return readFreeForm(source_, std::span<const ReadTarget>(targets.begin(), targets.size()));
 }
 
 void Console::read(std::initializer_list<ReadTarget> targets, ReadFor what)
@@ -132,7 +225,7 @@ void Console::read(std::initializer_list<ReadTarget> targets, ReadFor what)
     flush();
     ReadFailure failure;
     const ReadOutcome outcome = readFreeForm(
-        keyboard_, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
+        source_, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
     if (outcome == ReadOutcome::EndOfInput) {
         throw inputEnded(what);
     }
@@ -145,7 +238,7 @@ char Console::readAnswer(ReadFor what)
 {
     flush();
     char letter = ' ';
-    if (readLetter(keyboard_, letter) == ReadOutcome::EndOfInput) {
+    if (readLetter(source_, letter) == ReadOutcome::EndOfInput) {
         throw inputEnded(what);
     }
     return letter;
@@ -156,7 +249,7 @@ void Console::pause()
     write(kPausePrompt);
     write(kLineEnd);
     flush();
-    (void)keyboard_.nextLine();
+    (void)source_.nextLine();
 }
 
 }  // namespace keldrim

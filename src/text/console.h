@@ -6,7 +6,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/free_form.h"
@@ -19,6 +22,12 @@ namespace keldrim {
 class Console : public LineSink {
 public:
     Console(std::istream& in, std::ostream& out);
+    // The console on two file descriptors (standard input and output), read
+    // and written by the system's calls through a buffer of its own, so that
+    // a run needs no streams.
+    Console(int input, int output);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Writes text that already holds whole lines.
     void write(std::string_view lines) override;
@@ -45,17 +54,36 @@ public:
 private:
     class Keyboard : public LineSource {
     public:
-        explicit Keyboard(std::istream& in) : in_(in) {}
+        explicit Keyboard(std::istream* in) : in_(in) {}
         std::optional<std::string> nextLine() override;
 
     private:
-        std::istream& in_;
+        std::istream* in_;
+    };
+    class DescriptorKeyboard : public LineSource {
+    public:
+        explicit DescriptorKeyboard(int input) : input_(input) {}
+        std::optional<std::string> nextLine() override;
+
+    private:
+        int input_;
+        std::string buffer_;    // read and not yet handed out from pos_ on
+        std::size_t pos_ = 0;
+        bool ended_ = false;    // the input has ended
     };
 
     [[noreturn]] void outputFailed(int error);
+    // Writes out what is buffered for the output descriptor; the error
+    // number when that fails, else 0.
+    int writePending();
 
-    Keyboard keyboard_;
-    std::ostream& out_;
+    Keyboard keyboard_{nullptr};
+    DescriptorKeyboard descriptorKeyboard_{-1};
+    LineSource& source_;
+    std::ostream* out_ = nullptr;  // the output stream, or else
+    int output_ = -1;              // the output descriptor,
+    std::string pending_;          // with what is written to it and not yet out
+    bool outputBroken_ = false;    // the output descriptor has failed
 };
 
 }  // namespace keldrim
