@@ -77,7 +77,7 @@ std::optional<std::string> Console::Keyboard::nextLine()
 
 std::optional<std::string> Console::DescriptorKeyboard::nextLine()
 {
-    constexpr std::size_t kChunk = 8192;
+    constexpr std::size_t kChunk = 4096;
     std::size_t searched = pos_;
     while (true) {
         const std::size_t end = buffer_.find('\n', searched);
@@ -125,24 +125,33 @@ Console::Console(int input, int output)
 {
 }
 
-int Console::writePending()
+namespace {
+
+// Writes all of `text` to `output`: 0, or the error number of a failure.
+int writeAll(int output, std::string_view text)
 {
     std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = ::write(output_, pending_.data() + done, pending_.size() - done);
+    while (done < text.size()) {
+        const ssize_t n = ::write(output, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
-            pending_.erase(0, done);
-            outputBroken_ = true;
-            return error;
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }
-    pending_.clear();
     return 0;
+}
+
+}  // namespace
+
+int Console::writePending()
+{
+    const int error = writeAll(output_, pending_);
+    pending_.clear();
+    outputBroken_ = outputBroken_ || error != 0;
+    return error;
 }
 
 void Console::outputFailed(int error)
@@ -153,8 +162,23 @@ void Console::outputFailed(int error)
 void Console::write(std::string_view lines)
 {
     if (out_ == nullptr) {
-        // Written out when the buffer has grown past the size of a stream's.
-        constexpr std::size_t kBuffer = 8192;
+        // Gathered up to a page and written out when that is full; a longer
+        // text goes out at once, after what is gathered.
+        constexpr std::size_t kBuffer = 4096;
+        if (lines.size() >= kBuffer) {
+            int error = writePending();
+            if (error == 0) {
+                error = writeAll(output_, lines);
+                outputBroken_ = outputBroken_ || error != 0;
+            }
+            if (error != 0) {
+                outputFailed(error);
+            }
+            return;
+        }
+        if (pending_.capacity() < kBuffer) {
+            pending_.reserve(kBuffer);
+        }
         pending_.append(lines);
         if (pending_.size() >= kBuffer) {
             if (const int error = writePending()) {
