@@ -1,11 +1,7 @@
 #include "text/console.h"
 
 #include <cerrno>
-#include <cstring>
-#include <istream>
-#include <ostream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include <unistd.h>
@@ -18,62 +14,7 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "   PRESS ENTER TO CONTINUE";
 
-std::string withReason(std::string_view what, int error)
-{
-    std::string message(what);
-    if (error != 0) {
-        message += ": ";
-        message += std::strerror(error);
-    }
-    return message;
-}
-
 }  // namespace
-
-// Makes the input stream pass on what goes wrong while it reads (a read
-// error, memory exhausted by an endless line) instead of only marking itself
-// bad, for as long as a line is being read.
-class ErrorsPassedOn {
-public:
-    explicit ErrorsPassedOn(std::istream& in) : in_(in), mask_(in.exceptions())
-    {
-        in_.exceptions(mask_ | std::ios::badbit);
-    }
-    ~ErrorsPassedOn()
-    {
-        try {
-            in_.exceptions(mask_);
-        } catch (...) {
-            // Restoring the mask of a stream that went bad: it stays bad.
-        }
-    }
-    ErrorsPassedOn(const ErrorsPassedOn&) = delete;
-    ErrorsPassedOn& operator=(const ErrorsPassedOn&) = delete;
-
-private:
-    std::istream& in_;
-    std::ios::iostate mask_;
-};
-
-std::optional<std::string> Console::Keyboard::nextLine()
-{
-    std::string line;
-    errno = 0;
-    try {
-        const ErrorsPassedOn passed(*in_);
-        // A last line without a line end is still a line.
-        if (!std::getline(*in_, line) && line.empty()) {
-            return std::nullopt;
-        }
-    } catch (const std::ios_base::failure& e) {
-        const std::error_category& category = e.code().category();
-        const bool systemError =
-            category == std::system_category() || category == std::generic_category();
-        throw RunEnded(
-            withReason("standard input could not be read", systemError ? e.code().value() : errno));
-    }
-    return withoutCarriageReturn(std::move(line));
-}
 
 std::optional<std::string> Console::DescriptorKeyboard::nextLine()
 {
@@ -108,22 +49,14 @@ std::optional<std::string> Console::DescriptorKeyboard::nextLine()
         if (n < 0) {
             const int error = errno;
             buffer_.resize(size);
-            throw RunEnded(withReason("standard input could not be read", error));
+            throw RunEnded(withSystemReason("standard input could not be read", error));
         }
         buffer_.resize(size + static_cast<std::size_t>(n));
         ended_ = n == 0;
     }
 }
 
-Console::Console(std::istream& in, std::ostream& out)
-    : keyboard_(&in), source_(keyboard_), out_(&out)
-{
-}
-
-Console::Console(int input, int output)
-    : descriptorKeyboard_(input), source_(descriptorKeyboard_), output_(output)
-{
-}
+Console::Console(int input, int output) : keyboard_(input), output_(output), source_(keyboard_) {}
 
 namespace {
 
@@ -156,12 +89,12 @@ int Console::writePending()
 
 void Console::outputFailed(int error)
 {
-    throw RunEnded(withReason("standard output could not be written", error));
+    throw RunEnded(withSystemReason("standard output could not be written", error));
 }
 
 void Console::write(std::string_view lines)
 {
-    if (out_ == nullptr) {
+    if (!streams_) {
         // Gathered up to a page and written out when that is full; a longer
         // text goes out at once, after what is gathered.
         constexpr std::size_t kBuffer = 4096;
@@ -187,10 +120,9 @@ void Console::write(std::string_view lines)
         }
         return;
     }
-    errno = 0;
-    out_->write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    if (!*out_) {
-        outputFailed(errno);
+    int error = 0;
+    if (!streams_->write(lines, error)) {
+        outputFailed(error);
     }
 }
 
@@ -208,34 +140,27 @@ void Console::printFree(std::initializer_list<FreeItem> items)
 
 void Console::flush()
 {
-    if (out_ == nullptr) {
+    if (!streams_) {
         if (const int error = writePending()) {
             outputFailed(error);
         }
         return;
     }
-    errno = 0;
-    out_->flush();
-    if (!*out_) {
-        outputFailed(errno);
+    int error = 0;
+    if (!streams_->flush(error)) {
+        outputFailed(error);
     }
 }
 
 void Console::flushAfterFailure() noexcept
 {
-    if (out_ == nullptr) {
+    if (!streams_) {
         if (!outputBroken_) {
             (void)writePending();
         }
         return;
     }
-    try {
-        if (*out_) {
-            out_->flush();
-        }
-    } catch (...) {
-        // The run has failed already; its own message is what counts.
-    }
+    streams_->flushQuietly();
 }
 
 ReadOutcome Console::readGuarded(std::initializer_list<ReadTarget> targets)

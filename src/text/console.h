@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,19 @@
 #include "text/run_ended.h"
 
 namespace keldrim {
+
+// A console's streams (console_streams.cpp): where its lines come from and its
+// text goes when it is made from streams. Kept apart, so that a program whose
+// console is on file descriptors carries no streams at all.
+class ConsoleStreams : public LineSource {
+public:
+    // Each false when the stream has failed, with the system's error number
+    // in `error` where there is one (else 0).
+    virtual bool write(std::string_view text, int& error) = 0;
+    virtual bool flush(int& error) = 0;
+    // Flushes a stream that has not failed; ignores whatever goes wrong.
+    virtual void flushQuietly() noexcept = 0;
+};
 
 class Console : public LineSink {
 public:
@@ -52,14 +66,6 @@ public:
     void flushAfterFailure() noexcept;
 
 private:
-    class Keyboard : public LineSource {
-    public:
-        explicit Keyboard(std::istream* in) : in_(in) {}
-        std::optional<std::string> nextLine() override;
-
-    private:
-        std::istream* in_;
-    };
     class DescriptorKeyboard : public LineSource {
     public:
         explicit DescriptorKeyboard(int input) : input_(input) {}
@@ -77,13 +83,12 @@ private:
     // number when that fails, else 0.
     int writePending();
 
-    Keyboard keyboard_{nullptr};
-    DescriptorKeyboard descriptorKeyboard_{-1};
-    LineSource& source_;
-    std::ostream* out_ = nullptr;  // the output stream, or else
-    int output_ = -1;              // the output descriptor,
-    std::string pending_;          // with what is written to it and not yet out
-    bool outputBroken_ = false;    // the output descriptor has failed
+    std::unique_ptr<ConsoleStreams> streams_;  // the streams, or else
+    DescriptorKeyboard keyboard_{-1};         // the input descriptor,
+    int output_ = -1;                         // the output descriptor,
+    std::string pending_;                     // with what is written to it and not yet out
+    bool outputBroken_ = false;               // the output descriptor has failed
+    LineSource& source_;                      // where the answers come from
 };
 
 }  // namespace keldrim
