@@ -234,16 +234,33 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
     }
 
     std::array<float, kMaxSeriesSteps + 1> S{};  // S[j]: the sum of entry j
+    // Eight entries at a time (four where there are fewer than eight). The
+    // entries left over at the end are summed by one more group ending with
+    // the last entry: the entries
+    // before them that it takes along come out the same again, and a lone
+    // sum, which waits for each of its additions in turn, would cost more.
+    const auto eight = [&](int first) {
+#if defined(__SSE2__)
+        pairedTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<4>());
+#else
+        groupTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<8>());
+#endif
+    };
     int j = 1;
     for (; j + 7 <= steps; j += 8) {
-#if defined(__SSE2__)
-        pairedTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<4>());
-#else
-        groupTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<8>());
-#endif
+        eight(j);
+    }
+    if (j <= steps && steps >= 8) {
+        eight(steps - 7);
+        j = steps + 1;
     }
     for (; j + 3 <= steps; j += 4) {
         groupTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<4>());
+    }
+    if (j <= steps && steps >= 4) {
+        groupTermSums(term, steps - 3, &S[static_cast<std::size_t>(steps - 3)],
+                      std::make_index_sequence<4>());
+        j = steps + 1;
     }
     for (; j <= steps; ++j) {
         S[static_cast<std::size_t>(j)] = termSum(term, j);
