@@ -523,6 +523,24 @@ char* putDigits(char* end, std::uint64_t& q, int count)
     return end;
 }
 
+// The digits of a power of ten in an exponent, at least two: their count.
+int exponentSize(std::uint64_t power)
+{
+    return power < 100 ? 2 : digitCount(power);
+}
+
+// Writes the digits of a power of ten in an exponent in front of `end`, at
+// least two; returns where they begin.
+char* putExponent(char* end, std::uint64_t power)
+{
+    if (power < 100) {
+        end -= 2;
+        std::memcpy(end, &kTwoDigits[2 * power], 2);
+        return end;
+    }
+    return putDigits(end, power, digitCount(power));
+}
+
 // A field's buffer: kShortField blanks, the text written backwards from the
 // end.
 struct FieldBuffer {
@@ -616,10 +634,9 @@ bool appendExponentFast(std::string& out, int width, int digits, float value)
         }
         power = k + 1;
     }
-    std::uint64_t powerDigits = static_cast<unsigned>(power < 0 ? -power : power);
-    const int exponentSize = digitCount(powerDigits) < 2 ? 2 : digitCount(powerDigits);
+    const std::uint64_t powerDigits = static_cast<unsigned>(power < 0 ? -power : power);
     const bool negative = std::signbit(value);
-    int size = (negative ? 1 : 0) + 2 + digits + 2 + exponentSize;
+    int size = (negative ? 1 : 0) + 2 + digits + 2 + exponentSize(powerDigits);
     const bool zeroInFront = size <= width;
     if (!zeroInFront) {
         --size;
@@ -630,7 +647,7 @@ bool appendExponentFast(std::string& out, int width, int digits, float value)
     }
     FieldBuffer buffer;
     char* const end = buffer.end();
-    char* p = putDigits(end, powerDigits, exponentSize);
+    char* p = putExponent(end, powerDigits);
     *--p = power < 0 ? '-' : '+';
     *--p = 'E';
     p = putDigits(p, q, digits);
@@ -688,10 +705,9 @@ bool appendFreeFormFast(std::string& out, float value)
         // d.ddd...E+xx, read back as strtof reads it.
         char text[32];
         std::uint64_t digits = q;
-        std::uint64_t power = static_cast<unsigned>(k < 0 ? -k : k);
-        const int powerSize = digitCount(power) < 2 ? 2 : digitCount(power);
+        const std::uint64_t power = static_cast<unsigned>(k < 0 ? -k : k);
         char* const textEnd = text + sizeof text - 1;  // room for a terminating zero
-        char* p = putDigits(textEnd, power, powerSize);
+        char* p = putExponent(textEnd, power);
         *--p = k < 0 ? '-' : '+';
         *--p = 'E';
         p = putDigits(p, digits, n - 1);
@@ -706,21 +722,18 @@ bool appendFreeFormFast(std::string& out, float value)
         }
     }
     char* p = end;
-    std::uint64_t power = static_cast<unsigned>(k < 0 ? -k : k);
-    const int powerSize = digitCount(power) < 2 ? 2 : digitCount(power);
-    if ((negative ? 1 : 0) + n + 3 + powerSize >= kWidth) {
+    if ((negative ? 1 : 0) + n + 3 + exponentSize(static_cast<unsigned>(k < 0 ? -k : k)) >= kWidth) {
         // A negative value that needs all nine digits would fill the field and
         // run into the value before it, so that the line could not be read
         // back. Without its decimal point the mantissa is one column shorter:
         // -1.06967526E-07 is written -106967526E-15, the same number.
         const int shifted = k - 8;
-        power = static_cast<unsigned>(shifted < 0 ? -shifted : shifted);
-        p = putDigits(p, power, digitCount(power) < 2 ? 2 : digitCount(power));
+        p = putExponent(p, static_cast<unsigned>(shifted < 0 ? -shifted : shifted));
         *--p = shifted < 0 ? '-' : '+';
         *--p = 'E';
         p = putDigits(p, q, 9);
     } else {
-        p = putDigits(p, power, powerSize);
+        p = putExponent(p, static_cast<unsigned>(k < 0 ? -k : k));
         *--p = k < 0 ? '-' : '+';
         *--p = 'E';
         p = putDigits(p, q, n - 1);
