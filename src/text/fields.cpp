@@ -53,11 +53,11 @@ Binary binaryOf(float magnitude)
     return {fraction | 0x800000u, static_cast<int>(exponent) - 150};
 }
 
-// The bit length of a nonzero value below 2^32.
+// The bit length of a value below 2^32 (0 for 0).
 int bitLength(std::uint32_t m)
 {
 #if defined(__GNUC__)
-    return 32 - __builtin_clz(m);
+    return m == 0 ? 0 : 32 - __builtin_clz(m);
 #else
     int n = 0;
     while (m != 0) {
