@@ -53,14 +53,15 @@ Binary binaryOf(float magnitude)
     return {fraction | 0x800000u, static_cast<int>(exponent) - 150};
 }
 
-// The bit length of a value below 2^32 (0 for 0).
+// The bit length of a value below 2^32, taken as 1 for 0 (where the length
+// bounds a product from above, that bound still holds).
 int bitLength(std::uint32_t m)
 {
 #if defined(__GNUC__)
-    return m == 0 ? 0 : 32 - __builtin_clz(m);
+    return 32 - __builtin_clz(m | 1u);
 #else
-    int n = 0;
-    while (m != 0) {
+    int n = 1;
+    while (m > 1) {
         m >>= 1;
         ++n;
     }
