@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plate/bending_terms.h"
 #include "plate/plate.h"
@@ -24,7 +29,6 @@ namespace {
 
 using plate_detail::BendingEntries;
 using plate_detail::bendingEntries;
-using plate_detail::modeStiffness;
 
 // One double per odd half-wave number k = 2i + 1, i = 0..49.
 using OddTable = std::array<double, kMaxSeriesSteps>;
@@ -74,50 +78,110 @@ float termSum(const TermTable& term, int j)
     return S;
 }
 
-// The sums of entries j, j + 1, j + 2, j + 3 at once, into S[0..3]: the same
-// four sums, each adding its own terms in its own order, interleaved so that
-// four independent additions are under way at a time (one running sum waits
-// for every addition before it).
-void fourTermSums(const TermTable& term, int j, float* S)
+// Adds the n terms t[0..n-1] to S one by one.
+inline void addEach(float& S, const double* t, std::size_t n)
 {
+    for (std::size_t i = 0; i < n; ++i) {
+        add(S, t[i]);
+    }
+}
+
+// The sums of entries j, j + 1, ..., j + W - 1 at once (W = the number of
+// indices w), into S[0..W-1]: the same W sums, each adding its own terms in
+// its own order, interleaved so that W independent additions are under way at
+// a time (one running sum waits for every addition before it).
+template <std::size_t... w>
+void groupTermSums(const TermTable& term, int j, float* S, std::index_sequence<w...>)
+{
+    constexpr std::size_t W = sizeof...(w);
     const auto size = static_cast<std::size_t>(j);
-    float S0 = 0.0f, S1 = 0.0f, S2 = 0.0f, S3 = 0.0f;
-    // Rows 0..j-1, which all four use: the first j terms of the row for every
-    // sum, then the 0 to 3 further terms that the longer sums take of it.
+    float sum[W] = {};
+    // Rows 0..j-1, which all W use: the first j terms of the row for every
+    // sum, then the w further terms that sum w takes of it.
     for (std::size_t i = 0; i < size; ++i) {
-        const std::array<double, kMaxSeriesSteps>& row = term[i];
+        const double* row = term[i].data();
         for (std::size_t k = 0; k < size; ++k) {
             const double t = row[k];
-            add(S0, t);
-            add(S1, t);
-            add(S2, t);
-            add(S3, t);
+            (add(sum[w], t), ...);
         }
-        add(S1, row[size]);
-        add(S2, row[size]);
-        add(S3, row[size]);
-        add(S2, row[size + 1]);
-        add(S3, row[size + 1]);
-        add(S3, row[size + 2]);
+        (addEach(sum[w], row + size, w), ...);
     }
-    // The rows j..j+2, whole, for the sums that reach them.
-    for (std::size_t i = size; i < size + 3; ++i) {
-        const std::array<double, kMaxSeriesSteps>& row = term[i];
-        for (std::size_t k = 0; k < size + 3; ++k) {
-            if (i < size + 1 && k < size + 1) {
-                add(S1, row[k]);
-            }
-            if (i < size + 2 && k < size + 2) {
-                add(S2, row[k]);
-            }
-            add(S3, row[k]);
-        }
+    // The rows j..j+W-2, for the sums that reach them: sum w takes the rows
+    // and the columns below j + w.
+    for (std::size_t r = 0; r + 1 < W; ++r) {
+        const double* row = term[size + r].data();
+        ((w > r ? addEach(sum[w], row, size + w) : void()), ...);
     }
-    S[0] = S0;
-    S[1] = S1;
-    S[2] = S2;
-    S[3] = S3;
+    ((S[w] = sum[w]), ...);
 }
+
+#if defined(__SSE2__)
+
+// Two running sums side by side, each lane a float sum held exactly in a
+// double: one addition adds each lane's term in double and rounds the result
+// to float, the same two operations as add() above, lane by lane. A lane
+// that has no term at a step adds -0.0, which leaves every value as it is
+// (zeros of both signs, infinities and NaN included).
+class SumPair {
+public:
+    void add(double low, double high)
+    {
+        sums_ = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_set_pd(high, low), sums_)));
+    }
+    void addBoth(double t) { sums_ = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_set1_pd(t), sums_))); }
+    float low() const { return float(_mm_cvtsd_f64(sums_)); }
+    float high() const { return float(_mm_cvtsd_f64(_mm_unpackhi_pd(sums_, sums_))); }
+
+private:
+    __m128d sums_ = _mm_setzero_pd();
+};
+
+// groupTermSums for W = 2P sums, two to a pair: sum w is lane w % 2 of pair
+// w / 2. The same additions in the same order for every sum.
+template <std::size_t... p>
+void pairedTermSums(const TermTable& term, int j, float* S, std::index_sequence<p...>)
+{
+    constexpr std::size_t W = 2 * sizeof...(p);
+    constexpr double none = -0.0;
+    const auto size = static_cast<std::size_t>(j);
+    SumPair sum[W / 2];
+    for (std::size_t i = 0; i < size; ++i) {
+        const double* row = term[i].data();
+        for (std::size_t k = 0; k < size; ++k) {
+            const double t = row[k];
+            (sum[p].addBoth(t), ...);
+        }
+        // Sum w takes the next w terms of the row: pair p's low lane 2p of
+        // them, its high lane one more.
+        const auto further = [&](SumPair& pair, std::size_t low) {
+            for (std::size_t c = 0; c < low; ++c) {
+                pair.addBoth(row[size + c]);
+            }
+            pair.add(none, row[size + low]);
+        };
+        (further(sum[p], 2 * p), ...);
+    }
+    // The rows j..j+W-2 for the sums that reach them: sum w takes the rows
+    // and the columns below j + w.
+    for (std::size_t r = 0; r + 1 < W; ++r) {
+        const double* row = term[size + r].data();
+        const auto rest = [&](SumPair& pair, std::size_t low) {
+            const bool lowTakes = r < low;
+            const bool highTakes = r < low + 1;
+            if (!highTakes) {
+                return;
+            }
+            for (std::size_t k = 0; k < size + low; ++k) {
+                pair.add(lowTakes ? row[k] : none, row[k]);
+            }
+            pair.add(none, row[size + low]);
+        };
+        (rest(sum[p], 2 * p), ...);
+    }
+    ((S[2 * p] = sum[p].low(), S[2 * p + 1] = sum[p].high()), ...);
+}
+
+#endif
 
 // The convergence study shared by the three loads; `loadCoefficient(m, n)`
 // gives the float Q of the term (m, n).
@@ -136,25 +200,67 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
     const float R = float(A / double(b));
     const double r = double(R);
 
+    // The parts of the bending stiffness Dmn (as modeStiffness forms it) and
+    // of the in-plane load term Nmn that depend on m alone or on n alone, each
+    // formed once by the very operations that form it inside the term.
+    const double twiceD = ((D.D66 * 2.0) + D.D12) * 2.0;
+    const double loadScale = (A / pi) * (A / pi);
+    OddTable bendingM{}, bendingN{}, loadM{}, loadN{};
+    for (int i = 0; i < steps; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const double fk = double(2 * i + 1);
+        bendingM[at] = ((fk * fk) * (fk * fk)) * D.D11;
+        bendingN[at] = (((fk * r) * (fk * r)) * ((fk * r) * (fk * r))) * D.D22;
+        loadM[at] = (fk * fk) * Nxx;
+        loadN[at] = ((fk * r) * (fk * r)) * Nyy;
+    }
+
     TermTable term;
     for (int i = 0; i < steps; ++i) {
         const int m = 2 * i + 1;
         const double fm = double(m);
+        const auto mi = static_cast<std::size_t>(i);
         for (int k = 0; k < steps; ++k) {
             const int n = 2 * k + 1;
             const double fn = double(n);
+            const auto nk = static_cast<std::size_t>(k);
             const float Q = loadCoefficient(m, n);
-            const float Dmn = modeStiffness(fm, fn, R, D);
-            const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
+            const double fmnr = (fm * fn) * r;
+            const float Dmn = float((bendingM[mi] + twiceD * (fmnr * fmnr)) + bendingN[nk]);
+            const float Nmn = float(loadScale * (loadM[mi] + loadN[nk]));
             const float DEN = float(double(Dmn) + double(Nmn));
-            term[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = double(Q) / double(DEN);
+            term[mi][nk] = double(Q) / double(DEN);
         }
     }
 
     std::array<float, kMaxSeriesSteps + 1> S{};  // S[j]: the sum of entry j
+    // Eight entries at a time (four where there are fewer than eight). The
+    // entries left over at the end are summed by one more group ending with
+    // the last entry: the entries
+    // before them that it takes along come out the same again, and a lone
+    // sum, which waits for each of its additions in turn, would cost more.
+    const auto eight = [&](int first) {
+#if defined(__SSE2__)
+        pairedTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<4>());
+#else
+        groupTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<8>());
+#endif
+    };
     int j = 1;
+    for (; j + 7 <= steps; j += 8) {
+        eight(j);
+    }
+    if (j <= steps && steps >= 8) {
+        eight(steps - 7);
+        j = steps + 1;
+    }
     for (; j + 3 <= steps; j += 4) {
-        fourTermSums(term, j, &S[static_cast<std::size_t>(j)]);
+        groupTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<4>());
+    }
+    if (j <= steps && steps >= 4) {
+        groupTermSums(term, steps - 3, &S[static_cast<std::size_t>(steps - 3)],
+                      std::make_index_sequence<4>());
+        j = steps + 1;
     }
     for (; j <= steps; ++j) {
         S[static_cast<std::size_t>(j)] = termSum(term, j);

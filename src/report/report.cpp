@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* kFileName = "answer.txt";
 
-const RecordLayout kBanner{bannerLayout(
-    R"L('   THIS PROGRAM CALCULATES TRANSVERSE DEFLECTIONS, BUCKLING'/'   LOADS, OR THE TEMPERATURE AT WHICH THERMAL BUCKLING WILL'/'   OCCUR FOR A SIMPLY-SUPPORTED SPECIALLY-ORTHOTROPIC'/'   COMPOSITE LAMINATE, IN ACCORDANCE WITH THE THEORY'/'   PRESENTED IN CHAPTER 10'//)L")};
+constexpr auto kBannerText = bannerLayout(
+    R"L('   THIS PROGRAM CALCULATES TRANSVERSE DEFLECTIONS, BUCKLING'/'   LOADS, OR THE TEMPERATURE AT WHICH THERMAL BUCKLING WILL'/'   OCCUR FOR A SIMPLY-SUPPORTED SPECIALLY-ORTHOTROPIC'/'   COMPOSITE LAMINATE, IN ACCORDANCE WITH THE THEORY'/'   PRESENTED IN CHAPTER 10'//)L");
+const RecordLayout kBanner{kBannerText.text};
 const RecordLayout kMaterialsHeading{
     R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12     G12'))L"};
 const RecordLayout kMaterialModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
@@ -128,8 +129,8 @@ std::size_t reportSize(const AnalysisState& s)
 
 void OUTPUT(const AnalysisState& state, Console& console)
 {
-    // Gathered while the console copy is shown, put in place at the end: a
-    // report that cannot be written ends the run before the closing lines.
+    // Gathered in memory, shown on the console, then put in place: a report
+    // that cannot be written ends the run before the closing lines.
     ReplacementFile file(kFileName);
     file.reserve(reportSize(state));
     ReportWriter report(file, console);
@@ -138,6 +139,7 @@ void OUTPUT(const AnalysisState& state, Console& console)
     writeLaminate(state, report);
     writeMatrices(state, report);
     writeResultSection(state, report);
+    report.show();
     file.commit();
 }
 

@@ -1,5 +1,8 @@
-// The report: answer.txt and, block for block, the same report on the console.
+// The report: answer.txt and the same report on the console.
 #pragma once
+
+#include <cstddef>
+#include <string_view>
 
 #include "text/console.h"
 #include "text/files.h"
@@ -8,21 +11,36 @@
 
 namespace keldrim {
 
-// Writes each block to the report file and to the console.
+// Writes each block to the report file and to the console. The console's
+// copy is taken from the file's content and written in one piece at each
+// show(), and before a block for the file alone.
 class ReportWriter : public LineSink {
 public:
-    ReportWriter(ReplacementFile& file, Console& console) : file_(file), console_(console) {}
-
-    void write(std::string_view lines) override
+    ReportWriter(ReplacementFile& file, Console& console)
+        : file_(file), console_(console), shown_(file.content().size())
     {
-        file_.write(lines);
-        console_.write(lines);
     }
-    void fileOnly(const RecordLayout& layout) { file_.write(layout.format()); }
+
+    void write(std::string_view lines) override { file_.write(lines); }
+    void fileOnly(const RecordLayout& layout)
+    {
+        show();
+        file_.print(layout);
+        shown_ = file_.content().size();
+    }
+    // Writes to the console what the file has received for it since the
+    // last time.
+    void show()
+    {
+        const std::string_view content = file_.content();
+        console_.write(content.substr(shown_));
+        shown_ = content.size();
+    }
 
 private:
     ReplacementFile& file_;
     Console& console_;
+    std::size_t shown_;  // the end of what the console has been given
 };
 
 // Writes the whole report; answer.txt is replaced whole at the end.

@@ -1,9 +1,9 @@
 // The result section of each loading case: supports, loads, temperatures and
 // the result, as blocks written to the report file and the console.
 
-#include <string>
-#include <string_view>
+#include <cstddef>
 
+#include "report/banner.h"
 #include "report/report.h"
 
 namespace keldrim {
@@ -31,11 +31,10 @@ const RecordLayout kDeflection{
 // with an empty line), then the account of the convergence study with the
 // series size. `nAgrees` is the verb after "AS m = n": ARE, or IS in the
 // patch load's heading.
-std::string navierHeading(std::string_view loadLines, std::string_view nAgrees)
+template <std::size_t N, std::size_t M>
+consteval auto navierHeading(const char (&loadLines)[N], const char (&nAgrees)[M])
 {
-    return std::string("(")
-        .append(loadLines)
-        .append(
+    return joinLayout("(", loadLines,
             "'   THE TRANSVERSE DEFLECTION WAS OBTAINED USING THE NAVIER'/"
             "'   SOLUTION (SEE SECTION 10.6).  SINCE THE TRANSVERSE LOADING'/"
             "'   IS REPRESENTED USING A FOURIER SERIES EXPANSION, A'/"
@@ -43,24 +42,26 @@ std::string navierHeading(std::string_view loadLines, std::string_view nAgrees)
             "'   VALUE OF m = n = ',I2//"
             "'   RESULTS OF THE STUDY ARE SHOWN BELOW.  IF THE PREDICTED'/"
             "'   DISPLACEMENT HAS NOT BECOME (ESSENTIALLY) CONSTANT AS'/"
-            "'   THE NUMBER OF TERMS INCREASED (I.E., AS m = n ")
-        .append(nAgrees)
-        .append(
+            "'   THE NUMBER OF TERMS INCREASED (I.E., AS m = n ",
+            nAgrees,
             "'/'   INCREASED), THEN CONVERGENCE HAS NOT BEEN OBTAINED AND A'/"
             "'   NEW ANALYSIS SHOULD BE PERFORMED'///"
             "'  MAX VALUE    NUMBER    MAX TRANSVERSE'/"
             "'  OF M & N    OF TERMS     DEFLECTION')");
 }
 
-const RecordLayout kUniformHeading{navierHeading(
+constexpr auto kUniformHeadingText = navierHeading(
     R"L('   A UNIFORM TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = ',E12.6,' (FORCE/AREA)'//'   IS APPLIED TO THE PLATE'//)L",
-    "ARE")};
-const RecordLayout kPatchHeading{navierHeading(
+    "ARE");
+const RecordLayout kUniformHeading{kUniformHeadingText.text};
+constexpr auto kPatchHeadingText = navierHeading(
     R"L('   A TRANSVERSE LOAD GIVEN BY:'//'     P = ',E12.6,' (FORCE)'//'   IS UNIFORMLY DISTRIBUTED OVER A CENTERED INTERIOR'/'   REGION WITH DIMENSIONS (',E12.6,')x(',E12.6,')'//)L",
-    "IS")};
-const RecordLayout kPointHeading{navierHeading(
+    "IS");
+const RecordLayout kPatchHeading{kPatchHeadingText.text};
+constexpr auto kPointHeadingText = navierHeading(
     R"L('   A CONCENTRATED TRANSVERSE LOAD:'//'     P = ',E12.6,' (FORCE)'//'   IS APPLIED AT THE CENTER OF THE PLATE'//)L",
-    "ARE")};
+    "ARE");
+const RecordLayout kPointHeading{kPointHeadingText.text};
 const RecordLayout kSeriesRow{R"L((5X,I2,8X,I4,6X,E12.6))L"};
 const RecordLayout kBucklingHeading{
     R"L((//'   BUCKLING OF A PLATE SUBJECTED TO SIMPLE SUPPORTS'/'   OF TYPE S4 ALONG ALL FOUR EDGES IS CONSIDERED'//))L"};

@@ -1,8 +1,11 @@
 #include "run/driver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <new>
-#include <ostream>
+
+#include <sys/uio.h>
 
 #include "input/input.h"
 #include "laminate/laminate.h"
@@ -15,18 +18,32 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kBanner{bannerLayout(
-    R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L")};
+constexpr auto kBannerText = bannerLayout(
+    R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L");
+const RecordLayout kBanner{kBannerText.text};
 
-// The one line that ends a failed run; nothing here allocates, so it can
-// follow memory exhaustion.
-int endFailedRun(Console& console, std::ostream& errors, const char* what, const char* detail = "")
-{
-    console.flushAfterFailure();
-    errors << "keldrim: " << what << detail << '\n';
-    errors.flush();
-    return 1;
-}
+// The one line that ends a failed run written to a file descriptor in one
+// call; nothing here allocates, so it can follow memory exhaustion.
+class DescriptorFailureLine : public run_detail::FailureLine {
+public:
+    explicit DescriptorFailureLine(int errors) : errors_(errors) {}
+    void write(const char* what, const char* detail) override
+    {
+        char prefix[] = "keldrim: ";
+        char end[] = "\n";
+        iovec parts[] = {{prefix, sizeof prefix - 1},
+                         {const_cast<char*>(what), std::strlen(what)},
+                         {const_cast<char*>(detail), std::strlen(detail)},
+                         {end, 1}};
+        ssize_t written = 0;
+        do {
+            written = ::writev(errors_, parts, 4);
+        } while (written < 0 && errno == EINTR);
+    }
+
+private:
+    int errors_;
+};
 
 }  // namespace
 
@@ -45,22 +62,33 @@ void runProgram(AnalysisState& state, Console& console)
     console.pause();
 }
 
-int runSession(AnalysisState& state, std::istream& in, std::ostream& out, std::ostream& errors)
+int run_detail::runGuarded(AnalysisState& state, Console& console, FailureLine& failure)
 {
-    Console console(in, out);
+    const auto failed = [&](const char* what, const char* detail = "") {
+        console.flushAfterFailure();
+        failure.write(what, detail);
+        return 1;
+    };
     try {
         runProgram(state, console);
         console.flush();
     } catch (const RunEnded& e) {
-        return endFailedRun(console, errors, e.what());
+        return failed(e.what());
     } catch (const std::bad_alloc&) {
-        return endFailedRun(console, errors, "out of memory");
+        return failed("out of memory");
     } catch (const std::exception& e) {
-        return endFailedRun(console, errors, "unexpected error: ", e.what());
+        return failed("unexpected error: ", e.what());
     } catch (...) {
-        return endFailedRun(console, errors, "unexpected error");
+        return failed("unexpected error");
     }
     return 0;
+}
+
+int runSession(AnalysisState& state, int input, int output, int errors)
+{
+    Console console(input, output);
+    DescriptorFailureLine failure(errors);
+    return run_detail::runGuarded(state, console, failure);
 }
 
 }  // namespace keldrim

@@ -20,5 +20,27 @@ void runProgram(AnalysisState& state, Console& console);
 // "keldrim: ..." on `errors` and status 1; the files written before keep what
 // they hold.
 int runSession(AnalysisState& state, std::istream& in, std::ostream& out, std::ostream& errors);
+// The same on file descriptors (standard input, output and error), without
+// streams: what a run costs to start is mostly its streams' set-up.
+int runSession(AnalysisState& state, int input, int output, int errors);
+
+namespace run_detail {
+
+// Where the one line that ends a failed run goes: "keldrim: <what><detail>".
+class FailureLine {
+public:
+    virtual void write(const char* what, const char* detail) = 0;
+
+protected:
+    FailureLine() = default;
+    FailureLine(const FailureLine&) = default;
+    FailureLine& operator=(const FailureLine&) = default;
+    ~FailureLine() = default;
+};
+
+// A whole run on `console`, its failure reported on `failure`: the status.
+int runGuarded(AnalysisState& state, Console& console, FailureLine& failure);
+
+}  // namespace run_detail
 
 }  // namespace keldrim

@@ -2,7 +2,7 @@
 // of thin, symmetric, specially-orthotropic laminated plates with simply
 // supported edges, by classical lamination theory.
 
-#include <iostream>
+#include <unistd.h>
 
 #include "run/driver.h"
 
@@ -11,6 +11,5 @@ int main()
     // The one record of the run, zero at the start; static, so that nothing
     // is allocated before the run can report a failure.
     static keldrim::AnalysisState state;
-    std::ios::sync_with_stdio(false);
-    return keldrim::runSession(state, std::cin, std::cout, std::cerr);
+    return keldrim::runSession(state, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
 }

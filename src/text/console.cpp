@@ -1,12 +1,10 @@
 #include "text/console.h"
 
 #include <cerrno>
-#include <cstring>
-#include <istream>
-#include <ostream>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include <unistd.h>
 
 #include "text/run_ended.h"
 
@@ -16,82 +14,123 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "   PRESS ENTER TO CONTINUE";
 
-std::string withReason(std::string_view what, int error)
+}  // namespace
+
+std::optional<std::string> Console::DescriptorKeyboard::nextLine()
 {
-    std::string message(what);
-    if (error != 0) {
-        message += ": ";
-        message += std::strerror(error);
+    constexpr std::size_t kChunk = 4096;
+    std::size_t searched = pos_;
+    while (true) {
+        const std::size_t end = buffer_.find('\n', searched);
+        if (end != std::string::npos) {
+            std::string line = buffer_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            return withoutCarriageReturn(std::move(line));
+        }
+        if (ended_) {
+            // A last line without a line end is still a line.
+            if (pos_ == buffer_.size()) {
+                return std::nullopt;
+            }
+            std::string line = buffer_.substr(pos_);
+            pos_ = buffer_.size();
+            return withoutCarriageReturn(std::move(line));
+        }
+        // Keep only what is not handed out yet, then read more after it.
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+        searched = buffer_.size();
+        const std::size_t size = buffer_.size();
+        buffer_.resize(size + kChunk);
+        ssize_t n = 0;
+        do {
+            n = ::read(input_, buffer_.data() + size, kChunk);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const int error = errno;
+            buffer_.resize(size);
+            throw RunEnded(withSystemReason("standard input could not be read", error));
+        }
+        buffer_.resize(size + static_cast<std::size_t>(n));
+        ended_ = n == 0;
     }
-    return message;
+}
+
+Console::Console(int input, int output) : keyboard_(input), output_(output), source_(keyboard_) {}
+
+namespace {
+
+// Writes all of `text` to `output`: 0, or the error number of a failure.
+int writeAll(int output, std::string_view text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(output, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 }  // namespace
 
-// Makes the input stream pass on what goes wrong while it reads (a read
-// error, memory exhausted by an endless line) instead of only marking itself
-// bad, for as long as a line is being read.
-class ErrorsPassedOn {
-public:
-    explicit ErrorsPassedOn(std::istream& in) : in_(in), mask_(in.exceptions())
-    {
-        in_.exceptions(mask_ | std::ios::badbit);
-    }
-    ~ErrorsPassedOn()
-    {
-        try {
-            in_.exceptions(mask_);
-        } catch (...) {
-            // Restoring the mask of a stream that went bad: it stays bad.
-        }
-    }
-    ErrorsPassedOn(const ErrorsPassedOn&) = delete;
-    ErrorsPassedOn& operator=(const ErrorsPassedOn&) = delete;
-
-private:
-    std::istream& in_;
-    std::ios::iostate mask_;
-};
-
-std::optional<std::string> Console::Keyboard::nextLine()
+int Console::writePending()
 {
-    std::string line;
-    errno = 0;
-    try {
-        const ErrorsPassedOn passed(in_);
-        // A last line without a line end is still a line.
-        if (!std::getline(in_, line) && line.empty()) {
-            return std::nullopt;
-        }
-    } catch (const std::ios_base::failure& e) {
-        const std::error_category& category = e.code().category();
-        const bool systemError =
-            category == std::system_category() || category == std::generic_category();
-        throw RunEnded(
-            withReason("standard input could not be read", systemError ? e.code().value() : errno));
-    }
-    return withoutCarriageReturn(std::move(line));
+    const int error = writeAll(output_, pending_);
+    pending_.clear();
+    outputBroken_ = outputBroken_ || error != 0;
+    return error;
 }
-
-Console::Console(std::istream& in, std::ostream& out) : keyboard_(in), out_(out) {}
 
 void Console::outputFailed(int error)
 {
-    throw RunEnded(withReason("standard output could not be written", error));
+    throw RunEnded(withSystemReason("standard output could not be written", error));
 }
 
 void Console::write(std::string_view lines)
 {
-    errno = 0;
-    out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    if (!out_) {
-        outputFailed(errno);
+    if (!streams_) {
+        // Gathered up to a page and written out when that is full; a longer
+        // text goes out at once, after what is gathered.
+        constexpr std::size_t kBuffer = 4096;
+        if (lines.size() >= kBuffer) {
+            int error = writePending();
+            if (error == 0) {
+                error = writeAll(output_, lines);
+                outputBroken_ = outputBroken_ || error != 0;
+            }
+            if (error != 0) {
+                outputFailed(error);
+            }
+            return;
+        }
+        if (pending_.capacity() < kBuffer) {
+            pending_.reserve(kBuffer);
+        }
+        pending_.append(lines);
+        if (pending_.size() >= kBuffer) {
+            if (const int error = writePending()) {
+                outputFailed(error);
+            }
+        }
+        return;
+    }
+    int error = 0;
+    if (!streams_->write(lines, error)) {
+        outputFailed(error);
     }
 }
 
 void Console::print(const RecordLayout& layout, std::initializer_list<FieldValue> values)
 {
-    write(layout.format(values));
+    lines_.clear();
+    layout.appendTo(lines_, values);
+    write(lines_);
 }
 
 void Console::printFree(std::initializer_list<FreeItem> items)
@@ -101,28 +140,33 @@ void Console::printFree(std::initializer_list<FreeItem> items)
 
 void Console::flush()
 {
-    errno = 0;
-    out_.flush();
-    if (!out_) {
-        outputFailed(errno);
+    if (!streams_) {
+        if (const int error = writePending()) {
+            outputFailed(error);
+        }
+        return;
+    }
+    int error = 0;
+    if (!streams_->flush(error)) {
+        outputFailed(error);
     }
 }
 
 void Console::flushAfterFailure() noexcept
 {
-    try {
-        if (out_) {
-            out_.flush();
+    if (!streams_) {
+        if (!outputBroken_) {
+            (void)writePending();
         }
-    } catch (...) {
-        // The run has failed already; its own message is what counts.
+        return;
     }
+    streams_->flushQuietly();
 }
 
 ReadOutcome Console::readGuarded(std::initializer_list<ReadTarget> targets)
 {
     flush();
-    return readFreeForm(keyboard_, std::span<const ReadTarget>(targets.begin(), targets.size()));
+    return readFreeForm(source_, std::span<const ReadTarget>(targets.begin(), targets.size()));
 }
 
 void Console::read(std::initializer_list<ReadTarget> targets, ReadFor what)
@@ -130,7 +174,7 @@ void Console::read(std::initializer_list<ReadTarget> targets, ReadFor what)
     flush();
     ReadFailure failure;
     const ReadOutcome outcome = readFreeForm(
-        keyboard_, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
+        source_, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
     if (outcome == ReadOutcome::EndOfInput) {
         throw inputEnded(what);
     }
@@ -143,7 +187,7 @@ char Console::readAnswer(ReadFor what)
 {
     flush();
     char letter = ' ';
-    if (readLetter(keyboard_, letter) == ReadOutcome::EndOfInput) {
+    if (readLetter(source_, letter) == ReadOutcome::EndOfInput) {
         throw inputEnded(what);
     }
     return letter;
@@ -154,7 +198,7 @@ void Console::pause()
     write(kPausePrompt);
     write(kLineEnd);
     flush();
-    (void)keyboard_.nextLine();
+    (void)source_.nextLine();
 }
 
 }  // namespace keldrim

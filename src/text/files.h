@@ -60,9 +60,11 @@ public:
     void write(std::string_view lines);
     void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
     {
-        write(layout.format(values));
+        layout.appendTo(pending_, values);
     }
     void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
+    // The content written so far.
+    std::string_view content() const { return pending_; }
 
     // Puts the new file in place of the old one, durably; ends the run
     // (RunEnded naming the file) when it cannot, with the old file untouched

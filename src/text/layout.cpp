@@ -15,18 +15,25 @@ void layout_detail::malformed(std::string_view notation, std::size_t pos)
 // Collects the codes of a layout as they are read.
 class RecordLayout::CodeList {
 public:
-    explicit CodeList(std::vector<Code>& codes) : codes_(codes) {}
+    CodeList(std::vector<Code>& codes, std::string_view notation)
+        : codes_(codes), notation_(notation)
+    {
+    }
 
-    void text(std::string_view piece) { codes_.push_back({Code::Kind::Text, piece}); }
-    void blanks(int count) { codes_.push_back({Code::Kind::Blanks, {}, count}); }
-    void newLine() { codes_.push_back({Code::Kind::NewLine, {}}); }
+    void text(std::string_view piece)
+    {
+        codes_.push_back({Code::Kind::Text, 0, static_cast<std::uint32_t>(piece.size()),
+                          static_cast<std::uint32_t>(piece.data() - notation_.data())});
+    }
+    void blanks(int count) { codes_.push_back({Code::Kind::Blanks, 0, static_cast<std::uint32_t>(count)}); }
+    void newLine() { codes_.push_back({Code::Kind::NewLine}); }
     void field(char letter, int width, int decimals)
     {
         const Code::Kind kind = letter == 'I'   ? Code::Kind::Integer
                                 : letter == 'F' ? Code::Kind::Fixed
                                 : letter == 'E' ? Code::Kind::Exponent
                                                 : Code::Kind::Alpha;
-        codes_.push_back({kind, {}, width, decimals});
+        codes_.push_back({kind, static_cast<std::uint16_t>(decimals), static_cast<std::uint32_t>(width)});
     }
 
     std::size_t mark() const { return codes_.size(); }
@@ -37,7 +44,6 @@ public:
             return;
         }
         const std::size_t end = codes_.size();
-        codes_.reserve(mark + (end - mark) * static_cast<std::size_t>(repeat));
         for (int i = 1; i < repeat; ++i) {
             for (std::size_t k = mark; k < end; ++k) {
                 codes_.push_back(codes_[k]);
@@ -47,14 +53,19 @@ public:
 
 private:
     std::vector<Code>& codes_;
+    std::string_view notation_;
 };
 
 const std::vector<RecordLayout::Code>& RecordLayout::codes() const
 {
     if (!read_) {
-        codes_.reserve(16);
-        CodeList list(codes_);
+        // Read into a list kept from layout to layout, then copied at its
+        // size, so that each layout's list is one allocation of its own size.
+        static std::vector<Code> scratch;
+        scratch.clear();
+        CodeList list(scratch, notation());
         layout_detail::readLayout(notation(), list);
+        codes_.assign(scratch.begin(), scratch.end());
         read_ = true;
     }
     return codes_;
@@ -88,22 +99,31 @@ std::int32_t asInteger(const FieldValue& v)
 
 std::string RecordLayout::format(std::span<const FieldValue> values) const
 {
-    using Kind = Code::Kind;
     std::string out;
     out.reserve(160);
-    int pendingBlanks = 0;  // an nX is written only when something follows it on the line
+    appendTo(out, values);
+    return out;
+}
+
+void RecordLayout::appendTo(std::string& out, std::span<const FieldValue> values) const
+{
+    using Kind = Code::Kind;
+    const char* const text = notation().data();
+    std::uint32_t pendingBlanks = 0;  // an nX is written only when something follows it on the line
     std::size_t next = 0;
 
     auto blanksBefore = [&] {
-        out.append(static_cast<std::size_t>(pendingBlanks), ' ');
-        pendingBlanks = 0;
+        if (pendingBlanks > 0) {
+            out.append(pendingBlanks, ' ');
+            pendingBlanks = 0;
+        }
     };
 
     for (const Code& code : codes()) {
         switch (code.kind) {
         case Kind::Text:
             blanksBefore();
-            out.append(code.text);
+            out.append(text + code.offset, code.count);
             continue;
         case Kind::Blanks:
             pendingBlanks += code.count;
@@ -122,21 +142,20 @@ std::string RecordLayout::format(std::span<const FieldValue> values) const
         blanksBefore();
         switch (code.kind) {
         case Kind::Integer:
-            appendInteger(out, code.count, asInteger(v));
+            appendInteger(out, static_cast<int>(code.count), asInteger(v));
             break;
         case Kind::Fixed:
-            appendFixed(out, code.count, code.decimals, asReal(v));
+            appendFixed(out, static_cast<int>(code.count), code.decimals, asReal(v));
             break;
         case Kind::Exponent:
-            appendExponent(out, code.count, code.decimals, asReal(v));
+            appendExponent(out, static_cast<int>(code.count), code.decimals, asReal(v));
             break;
         default:
-            appendAlpha(out, code.count, std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
+            appendAlpha(out, static_cast<int>(code.count), std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
             break;
         }
     }
     out.append(kLineEnd);
-    return out;
 }
 
 }  // namespace keldrim

@@ -188,8 +188,8 @@ constexpr void readLayout(std::string_view notation, Codes& codes)
 // layout made from a character array, as the program's are made from string
 // literals, only refers to the array, which must outlive it: made at
 // namespace scope, such a layout is a constant and costs nothing at start-up.
-// The first format() of a layout fills it in, so one layout must not be
-// first used by two threads at once.
+// The first format() of a layout fills it in (through one list shared by all
+// layouts), so layouts must not be first used by two threads at once.
 class RecordLayout {
 public:
     template <std::size_t N>
@@ -213,14 +213,21 @@ public:
     {
         return format(std::span<const FieldValue>(values.begin(), values.size()));
     }
+    // The same lines appended to `out`.
+    void appendTo(std::string& out, std::span<const FieldValue> values) const;
+    void appendTo(std::string& out, std::initializer_list<FieldValue> values = {}) const
+    {
+        appendTo(out, std::span<const FieldValue>(values.begin(), values.size()));
+    }
 
 private:
+    // Twelve bytes a code: a run reads a few thousand of them.
     struct Code {
-        enum class Kind { Text, Blanks, NewLine, Integer, Fixed, Exponent, Alpha };
+        enum class Kind : std::uint8_t { Text, Blanks, NewLine, Integer, Fixed, Exponent, Alpha };
         Kind kind;
-        std::string_view text;  // Text: a piece of the notation
-        int count = 0;          // Blanks: n; data codes: field width
-        int decimals = 0;       // Fixed and Exponent
+        std::uint16_t decimals = 0;  // Fixed and Exponent (at most 10000)
+        std::uint32_t count = 0;     // Text: its length; Blanks: n; data codes: field width
+        std::uint32_t offset = 0;    // Text: where it begins in the notation
     };
     class CodeList;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "text/free_form.h"
@@ -18,7 +19,9 @@ public:
 
     void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
     {
-        write(layout.format(values));
+        lines_.clear();
+        layout.appendTo(lines_, values);
+        write(lines_);
     }
     void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
 
@@ -27,6 +30,8 @@ protected:
     LineSink(const LineSink&) = default;
     LineSink& operator=(const LineSink&) = default;
     ~LineSink() = default;
+
+    std::string lines_;  // the statement being written, its memory kept for the next
 };
 
 }  // namespace keldrim

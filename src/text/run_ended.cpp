@@ -1,6 +1,18 @@
 #include "text/run_ended.h"
 
+#include <cstring>
+
 namespace keldrim {
+
+std::string withSystemReason(std::string_view what, int error)
+{
+    std::string message(what);
+    if (error != 0) {
+        message += ": ";
+        message += std::strerror(error);
+    }
+    return message;
+}
 
 namespace {
 

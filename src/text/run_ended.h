@@ -19,6 +19,9 @@ public:
     explicit RunEnded(const std::string& what) : std::runtime_error(what) {}
 };
 
+// "<what>: <the system's text for the error number>", or <what> alone for 0.
+std::string withSystemReason(std::string_view what, int error);
+
 // What a read is asking for, named in the message when the read fails: a
 // short description ("E11, E22, NU12 and G12 of material") followed by the
 // number of the material or ply where there is one. The text is a literal at

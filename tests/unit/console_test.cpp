@@ -12,7 +12,12 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "text/console.h"
 #include "text/run_ended.h"
@@ -485,6 +490,180 @@ TEST(ConsoleTest, InputThatCannotBeReadIsNotTakenForItsEnd)
         Console console(in, out);
         EXPECT_EQ(runEndedBy([&] { c.read(console); }),
                   "standard input could not be read: Is a directory");
+    }
+}
+
+
+// --- the console on file descriptors, as the program runs it -----------------
+
+// A pipe with `text` in it and its writing end closed: a keyboard whose input
+// ends after the text.
+class TypedAhead {
+public:
+    explicit TypedAhead(const std::string& text)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        read_ = ends[0];
+        // Written by a thread of its own: the text may be more than a pipe holds.
+        writer_ = std::thread([fd = ends[1], text] {
+            std::size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+                if (n <= 0) {
+                    break;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+        });
+    }
+    ~TypedAhead()
+    {
+        writer_.join();
+        ::close(read_);
+    }
+    TypedAhead(const TypedAhead&) = delete;
+    TypedAhead& operator=(const TypedAhead&) = delete;
+    int fd() const { return read_; }
+
+private:
+    int read_ = -1;
+    std::thread writer_;
+};
+
+// A pipe that collects what is written to it; text() reads what has arrived.
+class Screen {
+public:
+    Screen()
+    {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        read_ = ends[0];
+        write_ = ends[1];
+        ::fcntl(read_, F_SETFL, O_NONBLOCK);
+    }
+    ~Screen()
+    {
+        ::close(read_);
+        ::close(write_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    int fd() const { return write_; }
+    std::string text()
+    {
+        char chunk[4096];
+        ssize_t n = 0;
+        while ((n = ::read(read_, chunk, sizeof chunk)) > 0) {
+            shown_.append(chunk, static_cast<std::size_t>(n));
+        }
+        return shown_;
+    }
+
+private:
+    int read_ = -1;
+    int write_ = -1;
+    std::string shown_;
+};
+
+TEST(DescriptorConsoleTest, ReadsEveryLineHowEverTheInputArrives)
+{
+    const std::string longBlank(20000, ' ');  // more than one read takes
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::int32_t> values;  // the values read, one a line, to the end
+    };
+    const Case cases[] = {
+        {"lines ended by LF", "1\n2\n3\n", {1, 2, 3}},
+        {"lines ended by CR LF", "1\r\n2\r\n", {1, 2}},
+        {"a last line without a line end", "1\n22", {1, 22}},
+        {"a line longer than one read", longBlank + "7\n8\n", {7, 8}},
+        {"many lines across reads", [] {
+             std::string s;
+             for (int i = 0; i < 5000; ++i) s += std::to_string(i) + "\n";
+             return s;
+         }(), [] {
+             std::vector<std::int32_t> v;
+             for (int i = 0; i < 5000; ++i) v.push_back(i);
+             return v;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypedAhead keyboard(c.input);
+        Screen screen;
+        Console console(keyboard.fd(), screen.fd());
+        std::vector<std::int32_t> got;
+        std::int32_t n = 0;
+        while (console.readGuarded({&n}) == ReadOutcome::Done) {
+            got.push_back(n);
+        }
+        EXPECT_EQ(got, c.values);
+    }
+}
+
+TEST(DescriptorConsoleTest, EverythingPrintedIsOnTheScreenBeforeEachReadAndAtTheFlush)
+{
+    TypedAhead keyboard("5\nY\n\n");
+    Screen screen;
+    Console console(keyboard.fd(), screen.fd());
+    console.print(RecordLayout("('   HOW MANY?')"));
+    std::int32_t n = 0;
+    console.read({&n}, {"the count"});
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(screen.text(), "   HOW MANY?\r\n");
+    console.printFree({"SURE?"});
+    EXPECT_EQ(console.readAnswer({"the answer"}), 'Y');
+    EXPECT_EQ(screen.text(), "   HOW MANY?\r\n SURE?\r\n");
+    console.pause();
+    EXPECT_EQ(screen.text(), "   HOW MANY?\r\n SURE?\r\n   PRESS ENTER TO CONTINUE\r\n");
+    console.write("LAST\r\n");
+    console.flush();
+    EXPECT_EQ(screen.text(), "   HOW MANY?\r\n SURE?\r\n   PRESS ENTER TO CONTINUE\r\nLAST\r\n");
+}
+
+TEST(DescriptorConsoleTest, FailuresEndTheRunWithTheSystemsReason)
+{
+    {
+        SCOPED_TRACE("output on a full device, at the flush");
+        TypedAhead keyboard("");
+        const int full = ::open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        Console console(keyboard.fd(), full);
+        console.write("LAST\r\n");
+        EXPECT_EQ(runEndedBy([&] { console.flush(); }),
+                  "standard output could not be written: No space left on device");
+        console.flushAfterFailure();  // after a failure it stays quiet
+        ::close(full);
+    }
+    {
+        SCOPED_TRACE("output on a full device, once more than a buffer is written");
+        TypedAhead keyboard("");
+        const int full = ::open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        Console console(keyboard.fd(), full);
+        EXPECT_EQ(runEndedBy([&] {
+                      for (int i = 0; i < 1000; ++i) console.write("A LINE OF TWENTY    \r\n");
+                  }),
+                  "standard output could not be written: No space left on device");
+        ::close(full);
+    }
+    {
+        SCOPED_TRACE("input that is a directory");
+        const int directory = ::open(".", O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(directory, 0);
+        Screen screen;
+        Console console(directory, screen.fd());
+        std::int32_t n = 0;
+        EXPECT_EQ(runEndedBy([&] { console.read({&n}, {"n"}); }),
+                  "standard input could not be read: Is a directory");
+        ::close(directory);
     }
 }
 
