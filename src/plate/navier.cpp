@@ -17,10 +17,6 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "plate/bending_terms.h"
 #include "plate/plate.h"
 
@@ -115,74 +111,6 @@ void groupTermSums(const TermTable& term, int j, float* S, std::index_sequence<w
     ((S[w] = sum[w]), ...);
 }
 
-#if defined(__SSE2__)
-
-// Two running sums side by side, each lane a float sum held exactly in a
-// double: one addition adds each lane's term in double and rounds the result
-// to float, the same two operations as add() above, lane by lane. A lane
-// that has no term at a step adds -0.0, which leaves every value as it is
-// (zeros of both signs, infinities and NaN included).
-class SumPair {
-public:
-    void add(double low, double high)
-    {
-        sums_ = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_set_pd(high, low), sums_)));
-    }
-    void addBoth(double t) { sums_ = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_set1_pd(t), sums_))); }
-    float low() const { return float(_mm_cvtsd_f64(sums_)); }
-    float high() const { return float(_mm_cvtsd_f64(_mm_unpackhi_pd(sums_, sums_))); }
-
-private:
-    __m128d sums_ = _mm_setzero_pd();
-};
-
-// groupTermSums for W = 2P sums, two to a pair: sum w is lane w % 2 of pair
-// w / 2. The same additions in the same order for every sum.
-template <std::size_t... p>
-void pairedTermSums(const TermTable& term, int j, float* S, std::index_sequence<p...>)
-{
-    constexpr std::size_t W = 2 * sizeof...(p);
-    constexpr double none = -0.0;
-    const auto size = static_cast<std::size_t>(j);
-    SumPair sum[W / 2];
-    for (std::size_t i = 0; i < size; ++i) {
-        const double* row = term[i].data();
-        for (std::size_t k = 0; k < size; ++k) {
-            const double t = row[k];
-            (sum[p].addBoth(t), ...);
-        }
-        // Sum w takes the next w terms of the row: pair p's low lane 2p of
-        // them, its high lane one more.
-        const auto further = [&](SumPair& pair, std::size_t low) {
-            for (std::size_t c = 0; c < low; ++c) {
-                pair.addBoth(row[size + c]);
-            }
-            pair.add(none, row[size + low]);
-        };
-        (further(sum[p], 2 * p), ...);
-    }
-    // The rows j..j+W-2 for the sums that reach them: sum w takes the rows
-    // and the columns below j + w.
-    for (std::size_t r = 0; r + 1 < W; ++r) {
-        const double* row = term[size + r].data();
-        const auto rest = [&](SumPair& pair, std::size_t low) {
-            const bool lowTakes = r < low;
-            const bool highTakes = r < low + 1;
-            if (!highTakes) {
-                return;
-            }
-            for (std::size_t k = 0; k < size + low; ++k) {
-                pair.add(lowTakes ? row[k] : none, row[k]);
-            }
-            pair.add(none, row[size + low]);
-        };
-        (rest(sum[p], 2 * p), ...);
-    }
-    ((S[2 * p] = sum[p].low(), S[2 * p + 1] = sum[p].high()), ...);
-}
-
-#endif
-
 // The convergence study shared by the three loads; `loadCoefficient(m, n)`
 // gives the float Q of the term (m, n).
 template <typename LoadCoefficient>
@@ -236,15 +164,11 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
     std::array<float, kMaxSeriesSteps + 1> S{};  // S[j]: the sum of entry j
     // Eight entries at a time (four where there are fewer than eight). The
     // entries left over at the end are summed by one more group ending with
-    // the last entry: the entries
-    // before them that it takes along come out the same again, and a lone
-    // sum, which waits for each of its additions in turn, would cost more.
+    // the last entry: the entries before them that it takes along come out
+    // the same again, and a lone sum, which waits for each of its additions
+    // in turn, would cost more.
     const auto eight = [&](int first) {
-#if defined(__SSE2__)
-        pairedTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<4>());
-#else
         groupTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<8>());
-#endif
     };
     int j = 1;
     for (; j + 7 <= steps; j += 8) {
