@@ -1,5 +1,6 @@
 #include "text/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <utility>
 
 namespace keldrim {
@@ -253,20 +256,38 @@ std::uint64_t randomBits()
     return bits ^ (++counter * 0x9E3779B97F4A7C15u);
 }
 
+// The letters of the random part of a temporary name, five bits each.
+constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz234567";
+constexpr std::size_t kRandomLetters = 12;
+constexpr std::string_view kTemporarySuffix = ".new";
+
 // A name for a temporary file beside `name` that no other run picks: the
 // file's own name, hidden, with a random part.
 std::string temporaryName(const std::string& name)
 {
-    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz234567";
     const std::size_t slash = name.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
     std::uint64_t bits = randomBits();
-    for (int i = 0; i < 12; ++i) {
-        temp += kDigits[bits & 31];
+    for (std::size_t i = 0; i < kRandomLetters; ++i) {
+        temp += kNameLetters[bits & 31];
         bits >>= 5;
     }
-    return temp + ".new";
+    return temp.append(kTemporarySuffix);
+}
+
+// Whether `entry` is a name that temporaryName gives to a file whose own name
+// (without its directory) is `base`.
+bool isTemporaryNameOf(std::string_view entry, std::string_view base)
+{
+    const std::size_t prefix = base.size() + 2;  // "." base "."
+    if (entry.size() != prefix + kRandomLetters + kTemporarySuffix.size() || entry[0] != '.' ||
+        entry.substr(1, base.size()) != base || entry[prefix - 1] != '.' ||
+        entry.substr(prefix + kRandomLetters) != kTemporarySuffix) {
+        return false;
+    }
+    const std::string_view random = entry.substr(prefix, kRandomLetters);
+    return random.find_first_not_of(kNameLetters) == std::string_view::npos;
 }
 
 std::string directoryOf(const std::string& name)
@@ -444,6 +465,34 @@ private:
     std::string tempName_;
 };
 
+// A run killed between the link of its finished file under a temporary name
+// and the rename (SIGKILL cannot be held back) leaves that file behind. A
+// later replacement of the same file removes such a file once it was last
+// written a minute ago or more: a live run is past that step within
+// milliseconds. Only names this program gives are touched; what cannot be
+// read or removed is left as it is.
+void removeStaleTemporaries(const std::string& name)
+{
+    constexpr std::time_t kStaleAfterSeconds = 60;
+    const std::size_t slash = name.rfind('/');
+    const std::string_view base =
+        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* dir = ::opendir(directoryOf(name).c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (isTemporaryNameOf(entry->d_name, base) &&
+            ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime <= now - kStaleAfterSeconds) {
+            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 // Flushes the directory entry of a replaced file to disk.
 void syncDirectory(const std::string& name)
 {
@@ -511,6 +560,7 @@ void ReplacementFile::commit()
         file.rename();
     }
     syncDirectory(name_);
+    removeStaleTemporaries(name_);
 }
 
 }  // namespace keldrim

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -486,6 +487,47 @@ TEST_P(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
     for (const std::string& name : stale) {
         EXPECT_EQ(contentOf(name), "STALE\r\n");
     }
+}
+
+// What a run killed between the link of its finished file and the rename
+// leaves (".PPROPS." + 12 letters of a-z, 2-7 + ".new") is removed by a later
+// replacement of the same file once it is a minute old; a younger one may
+// belong to a run going on now, and every other name is someone else's.
+TEST_P(ReplacementFileTest, ALeftoverOfAKilledRunGoesAtTheNextReplacement)
+{
+    const auto age = [](const std::string& name, int seconds) {
+        const timespec now{static_cast<time_t>(::time(nullptr) - seconds), 0};
+        const timespec times[2] = {now, now};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
+    };
+    struct Case {
+        const char* name;
+        int secondsOld;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".PPROPS.abcdefghij27.new", 120, true},
+        {".PPROPS.zzzzzzzzzzzz.new", 61, true},
+        {".PPROPS.abcdefghij27.new.x", 120, false},  // not a name the program gives
+        {".PPROPS.abcdefghij18.new", 120, false},    // 1 and 8 are not among its letters
+        {".PPROPS.abcdefghij2.new", 120, false},     // one letter short
+        {".LAMINATE.abcdefghij27.new", 120, false},  // another file's: gone when it is replaced
+        {".PPROPS.mnopqrstuvwx.new", 5, false},      // may be a run going on now
+    };
+    for (const Case& c : cases) {
+        writeFile(c.name, "LEFT BEHIND\r\n");
+        age(c.name, c.secondsOld);
+    }
+    fs::create_directory(".PPROPS.directoryab2.new");  // the right shape, but no file of ours
+    ReplacementFile file("PPROPS");
+    file.write("NEW\r\n");
+    file.commit();
+    EXPECT_EQ(contentOf("PPROPS"), "NEW\r\n");
+    const std::set<std::string> left = entries();
+    for (const Case& c : cases) {
+        EXPECT_EQ(left.count(c.name), c.removed ? 0u : 1u) << c.name;
+    }
+    EXPECT_EQ(left.count(".PPROPS.directoryab2.new"), 1u);
 }
 
 TEST_P(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
