@@ -69,6 +69,16 @@ int bitLength(std::uint32_t m)
 #endif
 }
 
+// `quotient` rounded to nearest, ties to even, by what the division dropped:
+// `dropped` against `half` (a remainder against half the divisor, or twice
+// the remainder against the divisor).
+template <typename T>
+std::uint64_t roundedToEven(std::uint64_t quotient, T dropped, T half)
+{
+    const bool up = dropped > half || (dropped == half && (quotient & 1u) != 0);
+    return up ? quotient + 1 : quotient;
+}
+
 // m 2^e 10^p rounded to an integer, ties to even, into q, in 64-bit
 // arithmetic; false where that does not fit (then nothing is said about q).
 // The values the program prints in its fields nearly all fit.
@@ -102,10 +112,7 @@ bool roundScaled64(Binary x, int p, std::uint64_t& q)
         const std::uint64_t quotient = n >> shift;
         const std::uint64_t remainder = n & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        q = quotient;
-        if (remainder > half || (remainder == half && (q & 1u))) {
-            ++q;
-        }
+        q = roundedToEven(quotient, remainder, half);
         return true;
     }
     std::uint64_t n = x.m;
@@ -124,11 +131,8 @@ bool roundScaled64(Binary x, int p, std::uint64_t& q)
     if (d >> 63) {
         return false;  // twice the remainder would not fit
     }
-    q = n / d;
-    const std::uint64_t twice = (n - q * d) * 2;
-    if (twice > d || (twice == d && (q & 1u))) {
-        ++q;
-    }
+    const std::uint64_t quotient = n / d;
+    q = roundedToEven(quotient, (n - quotient * d) * 2, d);
     return true;
 }
 
@@ -186,10 +190,7 @@ bool roundScaled(Binary x, int p, std::uint64_t& q)
         if (quotient >> 64) {
             return false;
         }
-        q = static_cast<std::uint64_t>(quotient);
-        if (remainder > half || (remainder == half && (q & 1u))) {
-            ++q;
-        }
+        q = roundedToEven(static_cast<std::uint64_t>(quotient), remainder, half);
         return true;
     } else {
         denominatorBits += -x.e;
@@ -203,10 +204,7 @@ bool roundScaled(Binary x, int p, std::uint64_t& q)
     if (quotient >> 64) {
         return false;
     }
-    q = static_cast<std::uint64_t>(quotient);
-    if (twice > D || (twice == D && (q & 1u))) {
-        ++q;
-    }
+    q = roundedToEven(static_cast<std::uint64_t>(quotient), twice, D);
     return true;
 }
 
