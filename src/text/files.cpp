@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <utility>
@@ -18,14 +17,9 @@ namespace keldrim {
 
 namespace {
 
-std::string reason(int error)
-{
-    return std::strerror(error);
-}
-
 [[noreturn]] void failOn(const std::string& name, int error)
 {
-    throw RunEnded(name + ": " + reason(error));
+    throw RunEnded(withSystemReason(name, error));
 }
 
 // A descriptor closed when it goes.
