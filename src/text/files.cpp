@@ -255,12 +255,18 @@ constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz234567";
 constexpr std::size_t kRandomLetters = 12;
 constexpr std::string_view kTemporarySuffix = ".new";
 
+// Where the file's own name begins in `name`, after its directory.
+std::size_t baseNameStart(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
 // A name for a temporary file beside `name` that no other run picks: the
 // file's own name, hidden, with a random part.
 std::string temporaryName(const std::string& name)
 {
-    const std::size_t slash = name.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t base = baseNameStart(name);
     std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
     std::uint64_t bits = randomBits();
     for (std::size_t i = 0; i < kRandomLetters; ++i) {
@@ -468,9 +474,7 @@ private:
 void removeStaleTemporaries(const std::string& name)
 {
     constexpr std::time_t kStaleAfterSeconds = 60;
-    const std::size_t slash = name.rfind('/');
-    const std::string_view base =
-        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string_view base = std::string_view(name).substr(baseNameStart(name));
     DIR* dir = ::opendir(directoryOf(name).c_str());
     if (dir == nullptr) {
         return;
