@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "text/run_ended.h"
+#include "text/write_all.h"
 
 namespace keldrim {
 
@@ -57,27 +58,6 @@ std::optional<std::string> Console::DescriptorKeyboard::nextLine()
 }
 
 Console::Console(int input, int output) : keyboard_(input), output_(output), source_(keyboard_) {}
-
-namespace {
-
-// Writes all of `text` to `output`: 0, or the error number of a failure.
-int writeAll(int output, std::string_view text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(output, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-}  // namespace
 
 int Console::writePending()
 {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/write_all.h"
+
 namespace keldrim {
 
 namespace {
@@ -360,16 +362,8 @@ public:
 
     void write(std::string_view content)
     {
-        std::size_t done = 0;
-        while (done < content.size()) {
-            const ssize_t n = ::write(fd_.get(), content.data() + done, content.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                failOn(name_, errno);
-            }
-            done += static_cast<std::size_t>(n);
+        if (const int error = writeAll(fd_.get(), content)) {
+            failOn(name_, error);
         }
     }
 
