@@ -1,13 +1,11 @@
 #include "text/console.h"
 
-#include <cerrno>
 #include <string>
 #include <utility>
 
-#include <unistd.h>
 
 #include "text/run_ended.h"
-#include "text/write_all.h"
+#include "system/system.h"
 
 namespace keldrim {
 
@@ -43,17 +41,12 @@ std::optional<std::string> Console::DescriptorKeyboard::nextLine()
         searched = buffer_.size();
         const std::size_t size = buffer_.size();
         buffer_.resize(size + kChunk);
-        ssize_t n = 0;
-        do {
-            n = ::read(input_, buffer_.data() + size, kChunk);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            const int error = errno;
-            buffer_.resize(size);
-            throw RunEnded(withSystemReason("standard input could not be read", error));
+        const sys::ReadResult got = sys::readSome(input_, buffer_.data() + size, kChunk);
+        buffer_.resize(size + got.bytes);
+        if (got.error != 0) {
+            throw RunEnded(withSystemReason("standard input could not be read", got.error));
         }
-        buffer_.resize(size + static_cast<std::size_t>(n));
-        ended_ = n == 0;
+        ended_ = got.bytes == 0;
     }
 }
 
@@ -61,7 +54,7 @@ Console::Console(int input, int output) : keyboard_(input), output_(output), sou
 
 int Console::writePending()
 {
-    const int error = writeAll(output_, pending_);
+    const int error = sys::writeAll(output_, pending_);
     pending_.clear();
     outputBroken_ = outputBroken_ || error != 0;
     return error;
@@ -81,7 +74,7 @@ void Console::write(std::string_view lines)
         if (lines.size() >= kBuffer) {
             int error = writePending();
             if (error == 0) {
-                error = writeAll(output_, lines);
+                error = sys::writeAll(output_, lines);
                 outputBroken_ = outputBroken_ || error != 0;
             }
             if (error != 0) {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "text/write_all.h"
+#include "system/system.h"
 
 namespace keldrim {
 
@@ -362,7 +362,7 @@ public:
 
     void write(std::string_view content)
     {
-        if (const int error = writeAll(fd_.get(), content)) {
+        if (const int error = sys::writeAll(fd_.get(), content)) {
             failOn(name_, error);
         }
     }

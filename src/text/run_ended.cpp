@@ -1,6 +1,6 @@
 #include "text/run_ended.h"
 
-#include <cstring>
+#include "system/system.h"
 
 namespace keldrim {
 
@@ -9,7 +9,7 @@ std::string withSystemReason(std::string_view what, int error)
     std::string message(what);
     if (error != 0) {
         message += ": ";
-        message += std::strerror(error);
+        message += sys::errorText(error);
     }
     return message;
 }
