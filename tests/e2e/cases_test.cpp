@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "param_name.h"
 #include "run_program.h"
 #include "text_diff.h"
 
@@ -52,17 +53,6 @@ std::vector<std::string> caseNames()
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string testNameOf(const ::testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
 }
 
 std::string trimmed(std::string text)
@@ -176,7 +166,7 @@ TEST_P(FolderCase, RunMatchesExpected)
     expectNothingElse(work.path(), otherBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FolderCase, ::testing::ValuesIn(caseNames()), testNameOf);
+INSTANTIATE_TEST_SUITE_P(Cases, FolderCase, ::testing::ValuesIn(caseNames()), paramNameOf);
 
 TEST(FolderCases, EveryCaseFolderIsComplete)
 {

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "param_name.h"
 #include "run_program.h"
 #include "text_diff.h"
 
@@ -101,17 +102,6 @@ std::vector<std::string> recordedOutputs(const std::string& name)
     return texts;
 }
 
-std::string testNameOf(const ::testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
-
 // ---------------------------------------------------------------------------
 // Each answer file, run in an empty directory, gives its recorded results.
 
@@ -155,7 +145,7 @@ TEST_P(Example, RunGivesTheRecordedResults)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()), testNameOf);
+INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()), paramNameOf);
 
 // Every answer file has its recorded results and its line in examples/README.md,
 // and every recorded folder its answer file.
@@ -377,7 +367,7 @@ TEST_P(Document, QuotationsAreWhatTheExamplesPrint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Document, ::testing::Values("docs/guide.md", "README.md"),
-                         testNameOf);
+                         paramNameOf);
 
 // A number in the report's exponent form (0.138320E-03, -.151853E+05) that the
 // guide quotes is one that an example prints; and the guide names every example.
