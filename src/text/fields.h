@@ -1,5 +1,5 @@
-// Fixed-column fields: Iw, Fw.d and Ew.d, and the 12- and 15-column fields of
-// free-form output.
+// Fixed-column fields: Iw, Fw.d, Ew.d and Aw, and the 15-column real of
+// free-form output, each appended to a text.
 //
 // Every real is rounded from its exact binary value to the nearest value the
 // field can show (ties to even), right-justified with blanks in front. A value
@@ -12,22 +12,14 @@
 
 namespace keldrim {
 
-// Each field appended to `out`.
 void appendInteger(std::string& out, int width, std::int32_t value);
 void appendFixed(std::string& out, int width, int decimals, float value);
 void appendExponent(std::string& out, int width, int digits, float value);
 void appendAlpha(std::string& out, int width, char value);
+// Seven significant digits in 15 columns: the fixed form where the value,
+// so rounded, is at least 0.1 and below 10 000 000 (11 columns and four
+// blanks), else the exponent form with the fewest digits, from seven, that
+// reads back as the same value.
 void appendFreeFormReal(std::string& out, float value);
-
-// Each field as a text of its own.
-std::string formatInteger(int width, std::int32_t value);
-std::string formatFixed(int width, int decimals, float value);
-std::string formatExponent(int width, int digits, float value);
-std::string formatAlpha(int width, char value);
-
-// Free-form output: an integer in 12 columns, a real in 15 columns with seven
-// significant digits.
-std::string freeFormInteger(std::int32_t value);
-std::string freeFormReal(float value);
 
 }  // namespace keldrim

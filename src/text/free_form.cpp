@@ -13,6 +13,7 @@ namespace keldrim {
 std::string formatFreeForm(std::span<const FreeItem> items)
 {
     constexpr std::size_t kLineWidth = 80;
+    constexpr int kIntegerWidth = 12;
     std::string out;
     std::string line;
     bool afterNumber = false;
@@ -20,9 +21,9 @@ std::string formatFreeForm(std::span<const FreeItem> items)
         std::string field;
         bool isText = false;
         if (const std::int32_t* i = std::get_if<std::int32_t>(&item)) {
-            field = freeFormInteger(*i);
+            appendInteger(field, kIntegerWidth, *i);
         } else if (const float* f = std::get_if<float>(&item)) {
-            field = freeFormReal(*f);
+            appendFreeFormReal(field, *f);
         } else {
             isText = true;
             field = std::get<std::string_view>(item);

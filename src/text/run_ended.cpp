@@ -30,15 +30,24 @@ std::string described(const ReadFor& what)
 }
 
 // What was read, in double quotes, on one line: control characters show as
-// '?', and a long text is cut short with "...".
+// '?', and a long text is cut short with "...", before the character that
+// the cut would split (a UTF-8 character's bytes after the first are
+// 10xxxxxx, and there are at most three of them).
 std::string quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kQuotedLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    std::size_t cut = text.size();
+    if (cut > kQuotedLength) {
+        cut = kQuotedLength;
+        for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80; ++back) {
+            --cut;
+        }
     }
-    out += text.size() > kQuotedLength ? "...\"" : "\"";
+    std::string out = "\"";
+    for (const char c : text.substr(0, cut)) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    out += cut < text.size() ? "...\"" : "\"";
     return out;
 }
 

@@ -232,6 +232,14 @@ TEST(ConsoleTest, PlainReadEndsTheRunSayingWhatWasAskedAndWhatWasRead)
         {"a long value cut short", "1 123456789012345678901234567890123456789012345\n",
          "\"1234567890123456789012345678901234567890...\" is not a whole number (A and B of ply "
          "7)"},
+        // 39 bytes, then a two-byte character across the 40-byte cut: cut before it.
+        {"a long value cut before a character it would split",
+         "1 \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9x\u00e9yz\n",
+         "\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9x...\" is not a whole number (A and B of ply 7)"},
+        // 40 bytes that end with a whole two-byte character: all of them kept.
+        {"a long value cut after a whole character",
+         "1 \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9yz\n",
+         "\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9...\" is not a whole number (A and B of ply 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,14 +1,14 @@
-// The fields work out their digits by exact integer arithmetic, or with
-// std::to_chars where the integers would not fit. Every field must come out
-// byte for byte as the printf family gives it, which rounds the exact binary
-// value to nearest, ties to even. The reference below is the formatter as it
-// was written on snprintf and strtof, kept here unchanged; the new formatter
-// is compared with it on a table of hard cases (ties at every number of
-// decimals, powers of ten and their neighbours, the largest and the smallest
-// values, denormals, negative zero, infinities, NaN, fields too narrow) and on
-// a few hundred thousand random floats of every kind, for every field form
-// the program's layouts use, a spread of other widths and decimals, and the
-// 12- and 15-column free-form fields.
+// The fields take their digits from the library's exact conversion
+// (std::to_chars, or printf where the library has none). Every field must
+// come out byte for byte as the printf family gives it, which rounds the
+// exact binary value to nearest, ties to even. The reference below is the
+// formatter as it was written on snprintf and strtof, kept here unchanged;
+// the fields are compared with it on a table of hard cases (ties at every
+// number of decimals, powers of ten and their neighbours, the largest and the
+// smallest values, denormals, negative zero, infinities, NaN, fields too
+// narrow) and on a few hundred thousand random floats of every kind, for
+// every field form the program's layouts use, a spread of other widths and
+// decimals, and the 12- and 15-column free-form fields.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/fields.h"
+#include "field_texts.h"
 
 namespace keldrim {
 namespace {
@@ -296,14 +296,16 @@ std::vector<RealForm> spreadOfForms()
             }
         }
     }
-    // Up to and past the most digits the formatter works out by integer
-    // arithmetic (17 decimals, 17 significant digits), and far beyond.
+    // Many digits, and past the 149 decimals and 112 significant digits that
+    // a float's exact value has at the most (further digits are zeros).
     for (const int d : {13, 16, 17, 18}) {
         forms.push_back({'F', 40, d});
         forms.push_back({'E', 40, d});
     }
     forms.push_back({'F', 60, 45});
     forms.push_back({'E', 60, 40});
+    forms.push_back({'F', 200, 160});
+    forms.push_back({'E', 200, 160});
     return forms;
 }
 

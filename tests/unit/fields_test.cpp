@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/fields.h"
+#include "field_texts.h"
 
 namespace keldrim {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/fields.h"
+#include "field_texts.h"
 #include "text/free_form.h"
 #include "text_diff.h"
 

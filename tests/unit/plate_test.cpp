@@ -461,7 +461,9 @@ TEST(PlateNavierClassical, IsotropicSquarePlateCentreDeflections)
 {
     // Simply supported square plate, nu = 0.3, no in-plane load:
     // w = 0.00406 q a^4 / D under uniform pressure, 0.0116 P a^2 / D under a
-    // centre point load.
+    // centre point load. Both coefficients are Navier's double series for
+    // the square plate summed in double precision to three significant
+    // digits by plate_classical_figures.py beside this file.
     const double E = 1.0e7, nu = 0.3, h = 0.1, D = flexuralRigidity(E, nu, h);
     const float a = 10.0f;
     const LoadSlots loads = inPlaneAndTransverse(0.0f, 0.0f, 1.0f);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The expected figures of laminate_textbook_test.cpp, computed.
+"""The expected figures of laminate_rederived_test.cpp, computed.
 
 An independent evaluation, in double precision, of the classical lamination
 theory formulas for the graphite/epoxy lamina (E1 = 181 GPa, E2 = 10.3 GPa,
@@ -9,7 +9,7 @@ reduced stiffness [QBAR] at 60 degrees and [A], [B], [D]. It shares no code
 with the program. Each figure is printed rounded to four significant digits,
 as the test's table holds it.
 
-usage: python3 tests/unit/laminate_textbook_figures.py
+usage: python3 tests/unit/laminate_rederived_figures.py
 """
 import math
 

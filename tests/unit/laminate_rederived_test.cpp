@@ -1,17 +1,14 @@
-// A textbook problem for the laminate stage, matched to four significant
-// digits: the graphite/epoxy lamina (E1 = 181 GPa, E2 = 10.3 GPa, nu12 = 0.28,
-// G12 = 7.17 GPa) of the worked examples in A. K. Kaw, Mechanics of Composite
-// Materials, 2nd ed. (CRC Press, 2006), as this test was first written from
-// them (Examples 2.6, 2.7 and 4.2):
+// The laminate stage against an independent re-derivation in double
+// precision, matched to four significant digits, for a graphite/epoxy lamina
+// (E1 = 181 GPa, E2 = 10.3 GPa, nu12 = 0.28, G12 = 7.17 GPa):
 //   the reduced stiffness [Q] of the lamina;
 //   the transformed reduced stiffness [QBAR] at 60 degrees;
 //   [A], [B] and [D] of the unsymmetric [0/30/-45] laminate of 5 mm plies,
 //   ply 1 (0 degrees) at the face z = -7.5 mm.
-// Where the expected figures come from: none is claimed as read from the book
-// (it was not at hand when they were checked). Every figure is computed by
-// laminate_textbook_figures.py beside this file, an evaluation in double
-// precision of the classical lamination theory formulas that shares no code
-// with the program, rounded to four significant digits:
+// Every expected figure is computed by laminate_rederived_figures.py beside
+// this file, an evaluation in double precision of the classical lamination
+// theory formulas that shares no code with the program, rounded to four
+// significant digits:
 //   Q11 = E1 / (1 - nu12 nu21), Q12 = nu12 E2 / (1 - nu12 nu21),
 //   Q22 = E2 / (1 - nu12 nu21), Q66 = G12, nu21 = nu12 E2 / E1;
 //   QBAR by the usual fourth-power rotation with c = cos 60, s = sin 60;
@@ -32,7 +29,7 @@ namespace {
 struct Entry {
     int i;
     int j;
-    double expected;  // laminate_textbook_figures.py, four significant digits
+    double expected;  // laminate_rederived_figures.py, four significant digits
 };
 
 // Equal to the expected figure when rounded to four significant digits.
@@ -55,7 +52,7 @@ void expectSymmetric(const Entry (&entries)[6], Element element, const char* wha
     }
 }
 
-class TextbookGraphiteEpoxy : public ::testing::Test {
+class RederivedGraphiteEpoxy : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -88,7 +85,7 @@ protected:
     StiffnessSet k;
 };
 
-TEST_F(TextbookGraphiteEpoxy, ReducedStiffnessOfTheLamina)
+TEST_F(RederivedGraphiteEpoxy, ReducedStiffnessOfTheLamina)
 {
     const Entry Q[] = {{1, 1, 181.8e9}, {1, 2, 2.897e9}, {2, 2, 10.35e9}, {3, 3, 7.170e9}};
     for (const Entry& e : Q) {
@@ -96,7 +93,7 @@ TEST_F(TextbookGraphiteEpoxy, ReducedStiffnessOfTheLamina)
     }
 }
 
-TEST_F(TextbookGraphiteEpoxy, TransformedStiffnessAtSixtyDegrees)
+TEST_F(RederivedGraphiteEpoxy, TransformedStiffnessAtSixtyDegrees)
 {
     stack({60.0f});
     const Entry QBAR[] = {{1, 1, 23.65e9}, {1, 2, 32.46e9}, {1, 3, 20.05e9},
@@ -107,7 +104,7 @@ TEST_F(TextbookGraphiteEpoxy, TransformedStiffnessAtSixtyDegrees)
     expectSymmetric(QBAR, [&](int i, int j) { return k.QBAR(i, j, 1); }, "QBAR");
 }
 
-TEST_F(TextbookGraphiteEpoxy, ExtensionalCouplingAndBendingStiffnessOfTheThreePlyLaminate)
+TEST_F(RederivedGraphiteEpoxy, ExtensionalCouplingAndBendingStiffnessOfTheThreePlyLaminate)
 {
     stack({0.0f, 30.0f, -45.0f});
     const Entry A[] = {{1, 1, 1.739e9}, {1, 2, 3.884e8}, {1, 3, 5.663e7},
