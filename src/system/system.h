@@ -1,8 +1,8 @@
 // The program's one seam with the operating system, at the bottom of every
 // layer: standard input, output and error as descriptors, the process set-up
 // a run needs, and the system's text for an error. The data files and the
-// report are saved through here too (see files.h in this folder). Nothing
-// above this folder calls the system directly.
+// report are read and saved through files.h in this folder. Nothing above
+// this folder calls the system directly.
 #pragma once
 
 #include <cstddef>

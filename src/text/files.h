@@ -1,15 +1,8 @@
 // The data files and the report file in the working directory.
 //
-// A file is opened, used and closed inside one operation. Reading a file that
-// does not exist creates it empty, so that the read meets its end at once; a
-// name that is a link to nothing reads the same way and creates nothing. Only
-// a regular file of a sensible size is read: anything else ends the run.
-//
-// Writing replaces a file whole. The new content is gathered in memory; at
-// commit it is written to a temporary file in the same directory (unnamed
-// where the system offers one), flushed to disk, given the old file's
-// permissions and renamed over the old file, and the directory is flushed.
-// A run that dies at any moment leaves each file wholly old or wholly new.
+// A file is read whole when it is opened, and written whole when it is
+// committed, through the system seam (system/files.h), which says how a file
+// is read and saved; here its problems become the message that ends the run.
 #pragma once
 
 #include <cstddef>
@@ -75,10 +68,5 @@ private:
     std::string name_;
     std::string pending_;
 };
-
-// Whether a replacement starts from an unnamed temporary file where the
-// system offers one (the default). Tests turn it off to try the named
-// temporary files that other systems get.
-void useUnnamedTemporaryFiles(bool use);
 
 }  // namespace keldrim

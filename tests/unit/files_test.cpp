@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "system/files.h"
+#include "system/system.h"
 #include "text/files.h"
 #include "text/run_ended.h"
 
@@ -105,19 +107,26 @@ private:
 };
 
 class DataFileTest : public FileTest {};
-// Every replacement test runs twice: with the unnamed temporary file of this
-// system, and with the named temporary files of systems without one.
-class ReplacementFileTest : public FileTest, public ::testing::WithParamInterface<bool> {
+class ReplacementFileTest : public FileTest {};
+
+// Every test of the saving of a file runs twice: with the unnamed temporary
+// files of this system, and with the named temporary files of systems
+// without them.
+class SaveTest : public FileTest, public ::testing::WithParamInterface<sys::Temporaries> {
 protected:
-    void SetUp() override
+    // What saving `content` as `name` met: nothing, or the system's reason.
+    std::optional<std::string> problemSaving(const std::string& name, std::string_view content)
     {
-        FileTest::SetUp();
-        useUnnamedTemporaryFiles(GetParam());
+        const sys::SaveResult result = sys::saveFile(name, content, GetParam());
+        if (!result.problem) {
+            return std::nullopt;
+        }
+        return result.problem.kind.empty() ? sys::errorText(result.problem.error)
+                                           : result.problem.kind;
     }
-    void TearDown() override
+    void save(const std::string& name, std::string_view content)
     {
-        useUnnamedTemporaryFiles(true);
-        FileTest::TearDown();
+        EXPECT_EQ(problemSaving(name, content), std::nullopt) << name;
     }
 };
 
@@ -347,7 +356,7 @@ TEST_F(DataFileTest, ALinkToNothingReadsAsEmptyAndCreatesNothing)
 
 // ================================================================ replacing
 
-TEST_P(ReplacementFileTest, ReplacesTheWholeContent)
+TEST_F(ReplacementFileTest, ReplacesTheWholeContent)
 {
     writeFile("PLOADS", "AN OLD FILE THAT IS MUCH LONGER\r\nTHAN THE NEW ONE\r\nTHIRD LINE\r\n");
     {
@@ -360,7 +369,7 @@ TEST_P(ReplacementFileTest, ReplacesTheWholeContent)
     EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
 }
 
-TEST_P(ReplacementFileTest, CreatesAFileThatDidNotExist)
+TEST_F(ReplacementFileTest, CreatesAFileThatDidNotExist)
 {
     {
         ReplacementFile file("answer.txt");
@@ -372,7 +381,7 @@ TEST_P(ReplacementFileTest, CreatesAFileThatDidNotExist)
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_P(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
+TEST_F(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
 {
     writeFile("PPROPS", "OLD\r\n");
     {
@@ -384,7 +393,7 @@ TEST_P(ReplacementFileTest, CommitWithNothingWrittenLeavesAnEmptyFile)
     EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
 }
 
-TEST_P(ReplacementFileTest, OldFileStaysUntilCommit)
+TEST_F(ReplacementFileTest, OldFileStaysUntilCommit)
 {
     const std::string old = "    2\r\n   1.000000       2.000000    \r\n";
     writeFile("LAMINATE", old);
@@ -398,7 +407,7 @@ TEST_P(ReplacementFileTest, OldFileStaysUntilCommit)
     EXPECT_EQ(entries(), std::set<std::string>{"LAMINATE"});
 }
 
-TEST_P(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
+TEST_F(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
 {
     {
         ReplacementFile file("PLOADS");
@@ -407,18 +416,16 @@ TEST_P(ReplacementFileTest, DroppedWithoutCommitLeavesNothingBehind)
     EXPECT_TRUE(entries().empty()) << "left: " << *entries().begin();
 }
 
-TEST_P(ReplacementFileTest, SuccessiveReplacements)
+TEST_P(SaveTest, SuccessiveReplacements)
 {
     for (const char* text : {"FIRST, THE LONGEST\r\n", "SECOND\r\n", "3\r\n"}) {
-        ReplacementFile file("answer.txt");
-        file.write(text);
-        file.commit();
+        save("answer.txt", text);
         EXPECT_EQ(contentOf("answer.txt"), text);
     }
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_P(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
+TEST_F(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
 {
     writeFile("PLOADS", "OLD\r\n");
     ReplacementFile file("PLOADS");
@@ -428,15 +435,13 @@ TEST_P(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
     EXPECT_EQ(entries(), std::set<std::string>{"PLOADS"});
 }
 
-TEST_P(ReplacementFileTest, AReplacedFileKeepsItsPermissionBits)
+TEST_P(SaveTest, AReplacedFileKeepsItsPermissionBits)
 {
     for (const mode_t mode : {0600, 0640, 0444, 0660, 0604, 0755, 0000}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         writeFile("PPROPS", "OLD\r\n");
         ASSERT_EQ(::chmod("PPROPS", mode), 0);
-        ReplacementFile file("PPROPS");
-        file.write("NEW\r\n");
-        file.commit();
+        save("PPROPS", "NEW\r\n");
         struct stat info {};
         ASSERT_EQ(::stat("PPROPS", &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
@@ -446,7 +451,7 @@ TEST_P(ReplacementFileTest, AReplacedFileKeepsItsPermissionBits)
     }
 }
 
-TEST_P(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
+TEST_P(SaveTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another user";
@@ -454,9 +459,7 @@ TEST_P(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
     writeFile("answer.txt", "OLD\r\n");
     ASSERT_EQ(::chown("answer.txt", 4242, 4343), 0);
     ASSERT_EQ(::chmod("answer.txt", 0640), 0);
-    ReplacementFile file("answer.txt");
-    file.write("NEW\r\n");
-    file.commit();
+    save("answer.txt", "NEW\r\n");
     struct stat info {};
     ASSERT_EQ(::stat("answer.txt", &info), 0);
     EXPECT_EQ(info.st_uid, 4242u);
@@ -466,7 +469,7 @@ TEST_P(ReplacementFileTest, AReplacedFileKeepsItsOwnerWhereTheProgramMaySetIt)
 
 // Temporary files left by earlier runs (of this program or any other, under
 // any name it might choose) never stop a replacement, and are left alone.
-TEST_P(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
+TEST_P(SaveTest, StaleTemporaryFilesDoNotBlock)
 {
     std::set<std::string> stale;
     for (const std::string& name :
@@ -476,9 +479,7 @@ TEST_P(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
         stale.insert(name);
     }
     for (int run = 0; run < 20; ++run) {
-        ReplacementFile file("PPROPS");
-        file.write("RUN " + std::to_string(run) + "\r\n");
-        file.commit();
+        save("PPROPS", "RUN " + std::to_string(run) + "\r\n");
     }
     EXPECT_EQ(contentOf("PPROPS"), "RUN 19\r\n");
     std::set<std::string> expected = stale;
@@ -493,7 +494,7 @@ TEST_P(ReplacementFileTest, StaleTemporaryFilesDoNotBlock)
 // leaves (".PPROPS." + 12 letters of a-z, 2-7 + ".new") is removed by a later
 // replacement of the same file once it is a minute old; a younger one may
 // belong to a run going on now, and every other name is someone else's.
-TEST_P(ReplacementFileTest, ALeftoverOfAKilledRunGoesAtTheNextReplacement)
+TEST_P(SaveTest, ALeftoverOfAKilledRunGoesAtTheNextReplacement)
 {
     const auto age = [](const std::string& name, int seconds) {
         const timespec now{static_cast<time_t>(::time(nullptr) - seconds), 0};
@@ -519,9 +520,7 @@ TEST_P(ReplacementFileTest, ALeftoverOfAKilledRunGoesAtTheNextReplacement)
         age(c.name, c.secondsOld);
     }
     fs::create_directory(".PPROPS.directoryab2.new");  // the right shape, but no file of ours
-    ReplacementFile file("PPROPS");
-    file.write("NEW\r\n");
-    file.commit();
+    save("PPROPS", "NEW\r\n");
     EXPECT_EQ(contentOf("PPROPS"), "NEW\r\n");
     const std::set<std::string> left = entries();
     for (const Case& c : cases) {
@@ -530,7 +529,7 @@ TEST_P(ReplacementFileTest, ALeftoverOfAKilledRunGoesAtTheNextReplacement)
     EXPECT_EQ(left.count(".PPROPS.directoryab2.new"), 1u);
 }
 
-TEST_P(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
+TEST_P(SaveTest, NewFileGetsTheModeOfAPlainCreate)
 {
     struct Case {
         mode_t mask;
@@ -541,68 +540,60 @@ TEST_P(ReplacementFileTest, NewFileGetsTheModeOfAPlainCreate)
         SCOPED_TRACE("umask " + std::to_string(c.mask));
         fs::remove("PPROPS");
         ::umask(c.mask);
-        ReplacementFile file("PPROPS");
-        file.write("1\r\n");
-        file.commit();
+        save("PPROPS", "1\r\n");
         struct stat info {};
         ASSERT_EQ(::stat("PPROPS", &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.mode);
     }
 }
 
-TEST_P(ReplacementFileTest, FileThatCannotBeCreatedEndsTheRunNamingIt)
+TEST_P(SaveTest, AFileThatCannotBeCreatedGivesTheSystemsReason)
 {
     writeFile("blocker", "");
-    for (const char* name : {"blocker/PLOADS", "missing/PLOADS"}) {
-        SCOPED_TRACE(name);
-        const std::optional<std::string> message = runEndedBy([name] {
-            ReplacementFile file(name);
-            file.write("1\r\n");
-            file.commit();
-        });
-        ASSERT_TRUE(message.has_value());
-        EXPECT_NE(message->find(name), std::string::npos) << *message;
-    }
+    EXPECT_EQ(problemSaving("blocker/PLOADS", "1\r\n"), "Not a directory");
+    EXPECT_EQ(problemSaving("missing/PLOADS", "1\r\n"), "No such file or directory");
     EXPECT_EQ(entries(), std::set<std::string>{"blocker"});
 }
 
-TEST_P(ReplacementFileTest, FailedCommitLeavesNoTemporaryFile)
+TEST_P(SaveTest, AFailedSaveLeavesNoTemporaryFile)
 {
     // A directory where the report should go: it cannot be replaced by a file.
     fs::create_directory("answer.txt");
-    const std::optional<std::string> message = runEndedBy([] {
-        ReplacementFile file("answer.txt");
-        file.write("REPORT\r\n");
-        file.commit();
-    });
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("answer.txt"), std::string::npos) << *message;
+    EXPECT_EQ(problemSaving("answer.txt", "REPORT\r\n"), "Is a directory");
     EXPECT_TRUE(fs::is_directory("answer.txt"));
     EXPECT_EQ(entries(), std::set<std::string>{"answer.txt"});
 }
 
-TEST_P(ReplacementFileTest, DirectoryWithoutWritePermissionEndsTheRun)
+// The run ends with one line that names the file and gives the reason.
+TEST_F(ReplacementFileTest, AFileThatCannotBeSavedEndsTheRunNamingIt)
+{
+    fs::create_directory("answer.txt");
+    EXPECT_EQ(runEndedBy([] {
+                  ReplacementFile file("answer.txt");
+                  file.write("REPORT\r\n");
+                  file.commit();
+              }),
+              "answer.txt: Is a directory");
+}
+
+TEST_P(SaveTest, DirectoryWithoutWritePermissionEndsTheRun)
 {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permission bits do not stop root";
     }
     writeFile("PPROPS", "OLD\r\n");
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-    const std::optional<std::string> message = runEndedBy([] {
-        ReplacementFile file("PPROPS");
-        file.write("NEW\r\n");
-        file.commit();
-    });
+    const std::optional<std::string> message = problemSaving("PPROPS", "NEW\r\n");
     ::chmod(dir_.c_str(), 0700);
     ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("PPROPS"), std::string::npos) << *message;
     EXPECT_EQ(contentOf("PPROPS"), "OLD\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
 }
 
-INSTANTIATE_TEST_SUITE_P(TemporaryFiles, ReplacementFileTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Unnamed" : "Named";
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, SaveTest,
+                         ::testing::Values(sys::Temporaries::Unnamed, sys::Temporaries::Named),
+                         [](const ::testing::TestParamInfo<sys::Temporaries>& info) {
+                             return info.param == sys::Temporaries::Unnamed ? "Unnamed" : "Named";
                          });
 
 }  // namespace
