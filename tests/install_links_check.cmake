@@ -1,9 +1,12 @@
 # cmake -DBUILD_DIR=<build> -DPREFIX=<empty directory> -P install_links_check.cmake
-# Installs the build into PREFIX as `cmake --install` does and fails when a
-# relative link of an installed Markdown file (the README, the user's guide,
-# the examples' index) names a file or folder that was not installed with it.
+# Installs the build under PREFIX as `cmake --install` does (staged there with
+# DESTDIR, so that nothing goes outside it, whatever a destination says) and
+# fails when a relative link of an installed Markdown file (the README, the
+# user's guide, the examples' index) names a file or folder that was not
+# installed with it.
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${PREFIX}
+                        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr/local
                 OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (status ${status}):\n${out}")
