@@ -3,6 +3,7 @@
 #            build everything into build/ and run every test with CTest.
 # make web: the web edition in build-web/ (Emscripten; see "In a browser" in README.md).
 # make test-web: build it and run its tests (whole-run cases, headless Chromium).
+# make perf-web: measure how soon the page asks its first question.
 BUILD_DIR := build
 SAN_DIR := build-sanitize
 JOBS ?= 2
@@ -39,7 +40,7 @@ check-sanitize: test-deps
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR)
 
-.PHONY: web test-web clean-web
+.PHONY: web test-web perf-web clean-web
 
 # The web edition. Emscripten's optimizer needs acorn, from Debian's node-acorn.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
@@ -54,10 +55,16 @@ web: web/node_modules/.package-lock.json
 
 test-web: build web
 	node web/test/page.test.mjs
+	node web/test/access.test.mjs
 	@if [ -d ../shared/golden ]; then \
 	  python3 ../shared/golden/check build-web/keldrim-node && \
 	  node web/test/page-cases.mjs ../shared/golden/cases; \
 	else echo 'no ../shared/golden: whole-run cases skipped'; fi
 
+# How soon the first question comes, throttled and not (a measurement, apart
+# from the tests of what the page does).
+perf-web: web
+	node web/test/load-speed.mjs
+
 clean-web:
-	rm -rf build-web build-emscripten
+	rm -rf build-web build-emscripten build-web-test

@@ -12,9 +12,33 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from './serve.mjs';
 import {
-  FILES, answersOf, assertDialogue, assertPrinted, launchBrowser, nativeProgram, openPage, paste,
-  runNative, shotDir, tableDeflections, top, typeAnswer, waitFor, webDir,
+  FILES, answersOf, assertDialogue, assertPrinted, launchBrowser, nativeProgram, openPage, paste, pressCtrl,
+  runNative, runScreen, shotDir, tableDeflections, top, typeAnswer, waitFor, webDir,
 } from './support.mjs';
+
+// Typing an answer with the line editor's keys: each entry is the answer's
+// index in dialogue-sinusoidal.txt and the keys that must give that answer
+// (strings are typed, names are pressed).
+const EDITS = [
+  [2, ['81e9 10.3e9 0.28 7.17e9', 'Home', '1', 'End'], 'Home inserts at the start, End returns'],
+  [3, ['0.02e-6 99 22.5e-6', ...Array(7).fill('ArrowLeft'), ...Array(3).fill('Backspace')], 'Backspace in the middle'],
+  [4, ['junk words', 'Ctrl+u', '0.000125'], 'Ctrl-U erases to the start'],
+  [8, ['1 0 oops', 'Ctrl+w', 'Backspace'], 'Ctrl-W erases the word before'],
+  [9, ['ArrowUp', 'Backspace', '90'], 'Up recalls the answer before'],
+  [11, ['x'.repeat(85), ...Array(5).fill('ArrowLeft'), 'y', 'End', 'Ctrl+u', '0.5'],
+   'a line past the terminal\'s width, edited across its wrap, then erased'],
+  [12, ['0.2', 'ArrowLeft', 'ArrowLeft', 'ArrowRight', 'ArrowRight', '5'], 'Left and Right'],
+  [13, ['xY', 'Home', 'Delete'], 'Delete under the cursor'],
+  [16, ['1000', 'ArrowUp', 'ArrowUp', 'ArrowDown', 'ArrowDown'], 'Down returns to the line being typed'],
+];
+
+async function typeKeys(page, keys) {
+  for (const k of keys) {
+    if (k.startsWith('Ctrl+')) await pressCtrl(page, k.slice(5));
+    else if (/^(Home|End|Delete|Backspace|Arrow\w+)$/.test(k)) await page.keyboard.press(k);
+    else await page.keyboard.type(k);
+  }
+}
 
 async function main() {
   for (const need of [nativeProgram, path.join(webDir, 'index.html'), path.join(webDir, 'keldrim.wasm')]) {
@@ -44,7 +68,15 @@ async function main() {
       await waitFor(page, () => window.keldrim.waiting(), 'the program to ask');
       await page.keyboard.type('x'.repeat(95));
       for (let k = 0; k < 95; k++) await page.keyboard.press('Backspace');
-      for (const answer of first) await typeAnswer(page, answer);
+      // The materials are confirmed by the ninth answer: PPROPS is in the
+      // browser's storage while the program asks its next question.
+      const confirmed = 9;
+      assert.equal(first[confirmed - 1], 'Y');
+      for (const answer of first.slice(0, confirmed)) await typeAnswer(page, answer);
+      await waitFor(page, () => window.keldrim.waiting(), 'the question after the materials');
+      assert.deepEqual(await page.evaluate(() => window.keldrim.storedFiles()), { PPROPS: firstNative.files.PPROPS },
+                       'PPROPS stored as soon as the program saved it');
+      for (const answer of first.slice(confirmed)) await typeAnswer(page, answer);
       await waitFor(page, () => window.keldrim.runs() === 1, 'the run to end');
       assertDialogue(await page.evaluate(() => window.keldrim.screen()), firstNative.stdout, first);
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), firstNative.files);
@@ -103,60 +135,82 @@ async function main() {
       assertPrinted(drawn.critical, Number(report.match(/CRITICAL BUCKLING LOAD Nxx = *(-?\d*\.\d+E[+-]\d+)/)[1]), 'critical load');
       assert.ok(Math.abs(drawn.width / drawn.height - 0.4 / 0.3) < 1e-6, 'the plate is drawn to its proportions');
     });
-    await check('Enter starts the next run', async () => {
+    await check('Enter starts the next run; the drawing of the last run is marked as such', async () => {
       await page.keyboard.press('Enter');
       await waitFor(page, () => window.keldrim.waiting() &&
                     window.keldrim.screen().split('***PROGRAM KELDRIM***').length === 3, 'the second banner');
+      const stale = await page.evaluate(() => ({
+        marked: document.getElementById('result').classList.contains('stale'),
+        note: document.querySelector('#result .stale-note').textContent,
+      }));
+      assert.ok(stale.marked);
+      assert.match(stale.note, /previous run/);
     });
-    // Whole answer scripts pasted at once, one loading case after another.
-    const pasted = async (name) => {
-      const answers = answersOf(name);
-      const before = await page.evaluate(() => window.keldrim.files());
-      const expected = runNative(answers, before);
-      assert.equal(expected.status, 0, expected.stderr);
-      const runs = await page.evaluate(() => window.keldrim.runs());
-      await waitFor(page, () => window.keldrim.waiting(), 'the first question');
-      await paste(page, answers.join('\r') + '\r');
-      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
-      const screen = await page.evaluate(() => window.keldrim.screen());
-      const start = screen.lastIndexOf('\n', screen.lastIndexOf('***PROGRAM KELDRIM***')) + 1;
-      assertDialogue(screen.slice(start), expected.stdout, answers);
+    await check('the line editor\'s keys give the answers meant', async () => {
+      const answers = answersOf('dialogue-sinusoidal.txt');
+      const expected = runNative(answers, await page.evaluate(() => window.keldrim.files()));
+      const edits = new Map(EDITS.map(([index, keys, what]) => [index, { keys, what }]));
+      for (const [index, answer] of answers.entries()) {
+        await waitFor(page, () => window.keldrim.waiting(), `question ${index + 1}`);
+        const edit = edits.get(index);
+        if (!edit) {
+          await typeAnswer(page, answer);
+          continue;
+        }
+        await typeKeys(page, edit.keys);
+        await page.keyboard.press('Enter');
+      }
+      await waitFor(page, () => window.keldrim.runs() === 2, 'the run to end');
+      assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), expected.stdout, answers);
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), expected.files);
+    });
+    // Whole answer scripts pasted at once, one loading case after another;
+    // each run's screen and the files at the end as the console program's.
+    const pasted = async (names, { enterFirst = false } = {}) => {
+      const scripts = names.map(answersOf);
+      let files = await page.evaluate(() => window.keldrim.files());
+      const expected = scripts.map((answers) => {
+        const native = runNative(answers, files);
+        assert.equal(native.status, 0, native.stderr);
+        files = native.files;
+        return native;
+      });
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      if (enterFirst) {
+        await page.keyboard.press('Enter');
+        await waitFor(page, () => window.keldrim.waiting(), 'the first question');
+      }
+      await paste(page, scripts.map((answers) => answers.join('\r') + '\r').join(''));
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the runs to end', runs + names.length);
+      const screen = await page.evaluate(() => window.keldrim.screen());
+      scripts.forEach((answers, k) => {
+        assertDialogue(runScreen(screen, names.length - k), expected[k].stdout, answers);
+      });
+      assert.deepEqual(await page.evaluate(() => window.keldrim.files()), files);
       const drawn = await page.evaluate(() => ({
         result: window.keldrim.result(),
         shapes: [...document.querySelectorAll('#result svg.mode-shape')].map((svg) => ({ ...svg.dataset })),
       }));
-      await page.screenshot({ path: path.join(shotDir, name.replace(/^dialogue-|\.txt$/g, '') + '.png') });
-      await page.keyboard.press('Enter');
-      return { report: expected.files['answer.txt'], ...drawn };
+      await page.screenshot({ path: path.join(shotDir, names[names.length - 1].replace(/^dialogue-|\.txt$/g, '') + '.png') });
+      return { report: files['answer.txt'], answers: scripts[scripts.length - 1], ...drawn };
     };
-    await check('a pasted sinusoidal case draws its deflected shape', async () => {
-      const { report, result, shapes } = await pasted('dialogue-sinusoidal.txt');
-      assert.equal(result.kind, 1);
-      assert.equal(shapes.length, 1);
-      assert.deepEqual([shapes[0].m, shapes[0].n], ['1', '1']);
-      assert.equal(Number(shapes[0].centerDeflection), result.centerDeflection[0]);
-      assertPrinted(result.centerDeflection[0], Number(report.match(/MAXIMUM TRANSVERSE DISPLACEMENT = *(-?\d*\.\d+E[+-]\d+)/)[1]), 'deflection');
-    });
-    await check('a pasted thermal buckling case draws its mode and temperature', async () => {
-      const { report, result, shapes } = await pasted('dialogue-thermal.txt');
+    await check('text pasted after a run has ended is the next run\'s answers', async () => {
+      const { report, result, shapes } = await pasted(['dialogue-thermal.txt']);
       assert.equal(result.kind, 6);
       const mode = report.match(/THERMAL BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/);
       assert.deepEqual(shapes.map((s) => [s.m, s.n]), [[mode[1], mode[2]]]);
       assert.equal(Number(shapes[0].critical), result.criticalTemperature);
       assertPrinted(result.criticalTemperature, Number(report.match(/AT A TEMPERATURE OF *(-?\d*\.\d+E[+-]\d+)/)[1]), 'temperature');
     });
-    await check('a pasted buckling case with two conditions draws both modes', async () => {
-      const { report, result, shapes } = await pasted('dialogue-two-conditions.txt');
-      assert.equal(result.kind, 5);
-      const modes = [...report.matchAll(/BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/g)].map((m) => [m[1], m[2]]);
-      const loads = [...report.matchAll(/Nxx = *(-?\d*\.\d+E[+-]\d+)/g)].map((m) => Number(m[1]));
-      assert.equal(modes.length, 2);
-      assert.deepEqual(shapes.map((s) => [s.m, s.n]), modes);
-      assert.deepEqual(shapes.map((s) => Number(s.critical)), [result.criticalLoad1, result.criticalLoad2]);
-      assertPrinted(result.criticalLoad1, loads[loads.length - 2], 'first critical load');
-      assertPrinted(result.criticalLoad2, loads[loads.length - 1], 'second critical load');
+    await check('a pasted sinusoidal case draws its deflected shape', async () => {
+      const { report, result, shapes } = await pasted(['dialogue-sinusoidal.txt'], { enterFirst: true });
+      assert.equal(result.kind, 1);
+      assert.equal(shapes.length, 1);
+      assert.deepEqual([shapes[0].m, shapes[0].n], ['1', '1']);
+      assert.equal(Number(shapes[0].centerDeflection), result.centerDeflection[0]);
+      assertPrinted(result.centerDeflection[0], Number(report.match(/MAXIMUM TRANSVERSE DISPLACEMENT = *(-?\d*\.\d+E[+-]\d+)/)[1]), 'deflection');
     });
+    let downloadLinks = [];
     await check('each file downloads byte for byte', async () => {
       const stored = await page.evaluate(() => window.keldrim.files());
       const downloads = await page.evaluate(async () => {
@@ -170,6 +224,105 @@ async function main() {
       assert.deepEqual(Object.keys(downloads).sort(), [...FILES].sort());
       assert.deepEqual(downloads, stored);
       assert.ok(downloads['answer.txt'].includes('\r\n'));
+      downloadLinks = await page.evaluate(() => [...document.querySelectorAll('#files a[download]')].map((a) => a.href));
+    });
+    await check('two scripts pasted at once run one after the other', async () => {
+      const { report, result, shapes } = await pasted(['dialogue-sinusoidal.txt', 'dialogue-two-conditions.txt']);
+      assert.equal(result.kind, 5);
+      const modes = [...report.matchAll(/BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/g)].map((m) => [m[1], m[2]]);
+      const loads = [...report.matchAll(/Nxx = *(-?\d*\.\d+E[+-]\d+)/g)].map((m) => Number(m[1]));
+      assert.equal(modes.length, 2);
+      assert.deepEqual(shapes.map((s) => [s.m, s.n]), modes);
+      assert.deepEqual(shapes.map((s) => Number(s.critical)), [result.criticalLoad1, result.criticalLoad2]);
+      assertPrinted(result.criticalLoad1, loads[loads.length - 2], 'first critical load');
+      assertPrinted(result.criticalLoad2, loads[loads.length - 1], 'second critical load');
+    });
+    await check('the download addresses of files since replaced are released', async () => {
+      const fetched = await page.evaluate(async (links) => Promise.all(links.map((href) =>
+        fetch(href).then(() => 'fetched', () => 'released'))), downloadLinks);
+      assert.deepEqual(fetched, downloadLinks.map(() => 'released'));
+    });
+    await check('run again with the same answers', async () => {
+      const answers = answersOf('dialogue-two-conditions.txt');
+      const expected = runNative(answers, await page.evaluate(() => window.keldrim.files()));
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      await page.click('#run-again');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
+      assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), expected.stdout, answers);
+      assert.deepEqual(await page.evaluate(() => window.keldrim.files()), expected.files);
+    });
+    await check('Ctrl-C abandons the run; Enter starts the next', async () => {
+      await page.click('#terminal');
+      await page.keyboard.press('Enter');
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      await typeAnswer(page, 'N');
+      await waitFor(page, () => window.keldrim.waiting(), 'the materials count');
+      await page.keyboard.type('2');
+      await pressCtrl(page, 'c');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
+      const after = await page.evaluate(() => ({ screen: window.keldrim.screen(), result: window.keldrim.result(),
+                                                 status: document.getElementById('run-status').textContent }));
+      assert.match(after.screen, /\n2\^C$/);
+      assert.equal(after.result, null);
+      assert.match(after.status, /abandoned/);
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => window.keldrim.waiting() && window.keldrim.screen().endsWith('READ MATERIAL PROPERTIES FROM FILE? (Y/N)'),
+                    'the next run\'s first question');
+    });
+    await check('a failed script run marks its failing line; mended, it runs', async () => {
+      const answers = answersOf('dialogue-sinusoidal.txt');
+      const bad = 16;
+      assert.equal(answers[bad], '1000');  // the transverse load q0
+      const broken = answers.slice();
+      broken[bad] = 'lots';
+      const before = await page.evaluate(() => window.keldrim.files());
+      const failed = runNative(broken, before);
+      assert.equal(failed.status, 1, 'the console program ends early on the unreadable load');
+      await page.click('#script');
+      await page.keyboard.type(broken.map((l) => l + '\n').join(''));
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      // The run waiting for its first answer is abandoned, then the script runs.
+      await page.click('#run-script');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 2);
+      const box = await page.evaluate(() => ({
+        lines: document.getElementById('script').value,
+        invalid: document.getElementById('script').getAttribute('aria-invalid'),
+        marked: [...document.querySelectorAll('#script-gutter .failed')].map((m) => m.textContent),
+        note: document.getElementById('script-note').textContent,
+        files: window.keldrim.files(),
+      }));
+      assert.equal(box.lines, broken.map((l) => l + '\n').join(''), 'the answers taken and the ones left, in order');
+      assert.equal(box.invalid, 'true');
+      assert.deepEqual(box.marked, [`▶ ${bad + 1}`]);
+      assert.ok(box.note.includes(`line ${bad + 1} (“lots”)`) && box.note.includes(failed.stderr.trim()), box.note);
+      assert.deepEqual(box.files, failed.files);
+      // Mended in the box and run again.
+      const mended = runNative(answers, failed.files);
+      await page.evaluate((text) => {
+        const area = document.getElementById('script');
+        area.value = text;
+        area.dispatchEvent(new Event('input'));
+      }, answers.map((l) => l + '\n').join(''));
+      await page.click('#run-script');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the mended run to end', runs + 3);
+      assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), mended.stdout, answers);
+      assert.deepEqual(await page.evaluate(() => window.keldrim.files()), mended.files);
+      assert.equal(await page.evaluate(() => document.getElementById('script').getAttribute('aria-invalid')), null);
+    });
+    await check('a worked example fills the script box and runs as its whole-run case', async () => {
+      const caseDir = path.join(top, 'tests', 'e2e', 'cases', 'report-kind6-thermal');
+      const answers = fs.readFileSync(path.join(caseDir, 'stdin.txt'), 'latin1').split('\n').slice(0, -1);
+      const expected = runNative(answers, await page.evaluate(() => window.keldrim.files()));
+      assert.equal(expected.status, 0);
+      await page.select('#examples', 'report-kind6-thermal');
+      assert.equal(await page.evaluate(() => document.getElementById('script').value), answers.map((l) => l + '\n').join(''));
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      await page.click('#run-script');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
+      assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), expected.stdout, answers);
+      assert.deepEqual(await page.evaluate(() => window.keldrim.files()), expected.files);
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => window.keldrim.waiting(), 'the next run');
     });
     await check('an uploaded PPROPS is read; Ctrl-D ends the input', async () => {
       const upload = path.join(os.tmpdir(), `keldrim-web-test-${process.pid}`, 'PPROPS');
@@ -201,8 +354,12 @@ async function main() {
     await page.close();
 
     await check('the clear control empties the store for good', async () => {
-      const page2 = (await openPage(browser, origin + '/', requests)).page;
-      assert.notDeepEqual(await page2.evaluate(() => window.keldrim.files()), {});
+      const page2 = (await openPage(browser, origin + '/', requests, { answers: [false, true] })).page;
+      const kept = await page2.evaluate(() => window.keldrim.files());
+      assert.notDeepEqual(kept, {});
+      await page2.click('#clear-files');
+      assert.equal(page2.dialogs.length, 1, 'the clear control asks first');
+      assert.deepEqual(await page2.evaluate(() => window.keldrim.storedFiles()), kept, 'a no keeps the files');
       await page2.click('#clear-files');
       await waitFor(page2, () => Object.keys(window.keldrim.files()).length === 0, 'the files to go');
       await page2.reload({ waitUntil: 'load' });
@@ -210,7 +367,8 @@ async function main() {
       assert.deepEqual(await page2.evaluate(() => window.keldrim.files()), {});
       await page2.close();
     });
-    await check('nothing is fetched from elsewhere', async () => {
+    await check('nothing is fetched from elsewhere, and nothing is missing', async () => {
+      assert.deepEqual(errors, []);
       const foreign = requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('blob:') && !u.startsWith('data:'));
       assert.deepEqual(foreign, []);
     });

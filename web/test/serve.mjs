@@ -1,5 +1,7 @@
 // A static file server for build-web/ on 127.0.0.1, for the browser test and
 // for trying the page by hand:  node web/test/serve.mjs [DIR] [PORT]
+// A file's brotli or gzip copy beside it (FILE.br, FILE.gz) is sent instead
+// when the browser accepts that encoding.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,7 +13,9 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
 
 export function serve(root, port = 0) {
   const top = path.resolve(root);
@@ -29,15 +33,20 @@ export function serve(root, port = 0) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
+    const accepted = String(request.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
+    const encoding = ENCODINGS.find(([name, suffix]) => accepted.includes(name) && fs.existsSync(file + suffix));
+    fs.readFile(encoding ? file + encoding[1] : file, (error, data) => {
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
-      });
+        'Vary': 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding[0];
+      response.writeHead(200, headers);
       response.end(data);
     });
   });

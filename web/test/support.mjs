@@ -13,7 +13,8 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 export const top = path.resolve(here, '..', '..');
 export const webDir = path.join(top, 'build-web');
 export const nativeProgram = path.join(top, 'build', 'keldrim');
-export const shotDir = path.join(webDir, 'screenshots');
+// Screenshots and other test output: beside build-web/, never in it (that folder is what is deployed).
+export const shotDir = path.join(top, 'build-web-test');
 export const FILES = ['PPROPS', 'LAMINATE', 'PLOADS', 'answer.txt'];
 const WAIT_MS = 30000;
 
@@ -130,12 +131,42 @@ export async function paste(page, text) {
   }, text);
 }
 
-export async function openPage(browser, url, requests) {
+// A key pressed with Ctrl held.
+export async function pressCtrl(page, key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
+// The screen from the n-th last run's banner on (1: the last run), up to the
+// next run's banner.
+export function runScreen(screen, fromLast = 1) {
+  const starts = [];
+  let at = screen.indexOf('***PROGRAM KELDRIM***');
+  while (at >= 0) {
+    starts.push(screen.lastIndexOf('\n', at) + 1);
+    at = screen.indexOf('***PROGRAM KELDRIM***', at + 1);
+  }
+  const k = starts.length - fromLast;
+  return screen.slice(starts[k], k + 1 < starts.length ? starts[k + 1] - 1 : screen.length);
+}
+
+// The page opened at a size; its errors, the requests it makes, the answers
+// it got that were not 200, and the questions it asks (each answered by
+// `answers`, in turn, yes when they run out) are kept.
+export async function openPage(browser, url, requests, { width = 1400, height = 1000, answers = [] } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
+  await page.setViewport({ width, height });
   const errors = [];
+  page.dialogs = [];
+  page.on('dialog', (d) => {
+    page.dialogs.push(d.message());
+    const yes = answers.length ? answers.shift() : true;
+    if (yes) d.accept(); else d.dismiss();
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('request', (r) => requests.push(r.url()));
+  page.on('response', (r) => { if (r.status() !== 200 && r.url().startsWith('http')) errors.push(`${r.status()} ${r.url()}`); });
   await page.goto(url, { waitUntil: 'load' });
   await waitFor(page, () => window.keldrim && window.keldrim.waiting() && window.keldrim.screen().includes('READ MATERIAL PROPERTIES'),
                 'the banner and the first question');

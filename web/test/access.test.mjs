@@ -1,0 +1,170 @@
+// The page for people, in headless Chromium at the sizes of a desk, a small
+// laptop and a phone held both ways: no sideways scrolling of the page, the
+// prompt row inside the window, nothing moving when a run ends, every control
+// reached by the keyboard alone, and axe-core's accessibility rules without a
+// violation before and after a result is drawn.
+//
+//   node web/test/access.test.mjs     (after make build and make web)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { serve } from './serve.mjs';
+import {
+  answersOf, here, launchBrowser, openPage, paste, shotDir, waitFor, webDir,
+} from './support.mjs';
+
+const AXE = path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js');
+
+const SIZES = [
+  { name: 'desk', width: 1280, height: 800, axe: true },
+  { name: 'small-desk', width: 1024, height: 768, axe: false },
+  { name: 'phone', width: 390, height: 844, axe: true },
+  { name: 'phone-on-its-side', width: 844, height: 390, axe: true },
+];
+
+async function axeViolations(page) {
+  await page.addScriptTag({ path: AXE });
+  return page.evaluate(async () => {
+    const found = await window.axe.run(document, { resultTypes: ['violations'] });
+    return found.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
+  });
+}
+
+async function layout(page) {
+  return page.evaluate(() => {
+    const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }; };
+    const result = document.getElementById('result').getBoundingClientRect();
+    return {
+      pageWidth: document.documentElement.scrollWidth,
+      windowWidth: document.documentElement.clientWidth,
+      windowHeight: window.innerHeight,
+      cursor: window.keldrim.cursorBox(),
+      terminal: box(document.getElementById('terminal-pane')),
+      runBar: box(document.getElementById('run-bar')),
+      drawingsInside: [...document.querySelectorAll('#result svg')].every((svg) => {
+        const r = svg.getBoundingClientRect();
+        return r.left >= result.left - 0.5 && r.right <= result.right + 0.5;
+      }),
+    };
+  });
+}
+
+function assertFits(at, where) {
+  assert.ok(at.pageWidth <= at.windowWidth, `${where}: the page is ${at.pageWidth} px wide in a ${at.windowWidth} px window`);
+  const c = at.cursor;
+  assert.ok(c.top >= 0 && c.bottom <= at.windowHeight && c.left >= 0 && c.right <= at.windowWidth,
+            `${where}: the prompt row ${JSON.stringify(c)} is outside the ${at.windowWidth}x${at.windowHeight} window`);
+}
+
+// A control as the test names it.
+function describeFocus() {
+  const el = document.activeElement;
+  if (!el || el === document.body) return 'body';
+  if (el.classList.contains('xterm-helper-textarea')) return 'terminal';
+  return el.id ? '#' + el.id : (el.getAttribute('aria-label') || el.textContent.trim() || el.tagName);
+}
+
+async function main() {
+  fs.mkdirSync(shotDir, { recursive: true });
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
+  const browser = await launchBrowser(profile);
+  const answers = answersOf('dialogue-first.txt');
+  let passed = 0;
+  const check = async (name, body) => {
+    await body();
+    passed++;
+    console.log(`ok ${passed} - ${name}`);
+  };
+  try {
+    for (const size of SIZES) {
+      await check(`${size.name} ${size.width}x${size.height}: fits, keeps the prompt in view, nothing moves`, async () => {
+        const { page, errors } = await openPage(browser, origin + '/', [], size);
+        const before = await layout(page);
+        assertFits(before, 'at the first question');
+        if (size.axe) assert.deepEqual(await axeViolations(page), [], 'axe-core at the first question');
+        await paste(page, answers.join('\r') + '\r');
+        await waitFor(page, () => window.keldrim.runs() === 1, 'the run to end');
+        const after = await layout(page);
+        assertFits(after, 'after the run');
+        assert.deepEqual(after.terminal, before.terminal, 'the terminal stays where it was when the run ends');
+        assert.deepEqual(after.runBar.top, before.runBar.top, 'the run bar stays where it was when the run ends');
+        assert.ok(after.drawingsInside, 'the drawings fit their column');
+        if (size.axe) assert.deepEqual(await axeViolations(page), [], 'axe-core with the result drawn');
+        await page.screenshot({ path: path.join(shotDir, `${size.name}.png`) });
+        await page.screenshot({ path: path.join(shotDir, `${size.name}-whole.png`), fullPage: true });
+        assert.deepEqual(errors, []);
+        await page.close();
+      });
+    }
+
+    const { page } = await openPage(browser, origin + '/', [], { width: 1280, height: 800 });
+    await check('every control is reached by Tab from the page\'s start; Tab leaves the terminal', async () => {
+      await page.evaluate(() => document.activeElement.blur());
+      const controls = await page.evaluate(() => [...document.querySelectorAll(
+        'a[href], button:not([disabled]), select, textarea:not(.xterm-helper-textarea), input, summary')]
+        .filter((el) => el.getClientRects().length)
+        .map((el) => (el.id ? '#' + el.id : (el.getAttribute('aria-label') || el.textContent.trim() || el.tagName))));
+      const reached = [];
+      for (let k = 0; k < 80; k++) {
+        await page.keyboard.press('Tab');
+        const now = await page.evaluate(describeFocus);
+        if (reached.includes(now) && now !== 'terminal') break;
+        reached.push(now);
+      }
+      assert.ok(reached.includes('terminal'), 'the terminal is reached');
+      for (const control of controls) assert.ok(reached.includes(control), `${control} is reached (reached: ${reached.join(', ')})`);
+      const inTerminal = reached.indexOf('terminal');
+      assert.notEqual(reached[inTerminal + 1], 'terminal', 'Tab on an empty line leaves the terminal');
+    });
+    await check('Shift+Tab and Esc leave the terminal; Tab after some text and Ctrl+I type a separator', async () => {
+      await page.click('#terminal');
+      await page.keyboard.type('N');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(describeFocus), 'terminal', 'Tab after text stays');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('i');
+      await page.keyboard.up('Control');
+      assert.equal(await page.evaluate(describeFocus), 'terminal', 'Ctrl+I stays');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.notEqual(await page.evaluate(describeFocus), 'terminal', 'Shift+Tab leaves');
+      await page.click('#terminal');
+      await page.keyboard.press('Escape');
+      assert.notEqual(await page.evaluate(describeFocus), 'terminal', 'Esc leaves');
+    });
+    await check('the skip link is visible and leads into the terminal', async () => {
+      await page.focus('.skip-links a');
+      const link = await page.evaluate(() => {
+        const el = document.activeElement;
+        const r = el.getBoundingClientRect();
+        return { text: el.textContent, visible: r.width > 0 && r.height > 0 && r.top >= 0 && r.bottom <= innerHeight };
+      });
+      assert.equal(link.text, 'Skip to the terminal');
+      assert.ok(link.visible);
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => document.activeElement.classList.contains('xterm-helper-textarea'), 'the terminal to have the focus');
+    });
+    await check('the dialogue is in the screen reader\'s text', async () => {
+      const text = await page.evaluate(() => document.querySelector('.xterm-accessibility-tree').textContent);
+      assert.ok(text.includes('READ MATERIAL PROPERTIES FROM FILE? (Y/N)'), text.slice(0, 300));
+    });
+    await page.close();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed; screenshots in ${shotDir}/`);
+}
+
+main().catch((e) => {
+  console.error(e.stack || String(e));
+  process.exit(1);
+});
