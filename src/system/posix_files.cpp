@@ -3,15 +3,29 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+// Linux: the flags that make a directory append-only or immutable, and the
+// extended attributes (ACLs among them) that a file renamed into place must
+// be given.
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#define KELDRIM_EXTENDED_ATTRIBUTES 1
+#endif
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "system/files.h"
 #include "system/system.h"
@@ -19,6 +33,14 @@
 namespace keldrim::sys {
 
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+// Node's file system, under the web edition, takes no O_NOFOLLOW: each name
+// opened so has just been found to be no link.
+constexpr int kNoFollow = 0;
+#else
+constexpr int kNoFollow = O_NOFOLLOW;
+#endif
 
 // Ends the operation under way with a problem; the call that began it
 // catches it and returns it.
@@ -111,7 +133,7 @@ int openForReading(const std::string& name)
             fail(error);
         }
         // Absent, or a link to nothing: O_CREAT with O_EXCL never follows a link.
-        const int created = ::open(name.c_str(), kFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        const int created = ::open(name.c_str(), kFlags | O_CREAT | O_EXCL | kNoFollow, 0666);
         if (created >= 0) {
             return created;
         }
@@ -170,44 +192,19 @@ std::uint64_t randomBits()
     return bits ^ (++counter * 0x9E3779B97F4A7C15u);
 }
 
-// The letters of the random part of a temporary name, five bits each.
+// A temporary file's name: the file's own name, hidden, a random part and
+// what it holds: ".new" while it is written (and for the new file itself),
+// ".copy" for the complete copy kept while the file is written in place.
 constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz234567";
 constexpr std::size_t kRandomLetters = 12;
-constexpr std::string_view kTemporarySuffix = ".new";
+constexpr std::string_view kNewSuffix = ".new";
+constexpr std::string_view kCopySuffix = ".copy";
 
 // Where the file's own name begins in `name`, after its directory.
 std::size_t baseNameStart(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? 0 : slash + 1;
-}
-
-// A name for a temporary file beside `name` that no other run picks: the
-// file's own name, hidden, with a random part.
-std::string temporaryName(const std::string& name)
-{
-    const std::size_t base = baseNameStart(name);
-    std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
-    std::uint64_t bits = randomBits();
-    for (std::size_t i = 0; i < kRandomLetters; ++i) {
-        temp += kNameLetters[bits & 31];
-        bits >>= 5;
-    }
-    return temp.append(kTemporarySuffix);
-}
-
-// Whether `entry` is a name that temporaryName gives to a file whose own name
-// (without its directory) is `base`.
-bool isTemporaryNameOf(std::string_view entry, std::string_view base)
-{
-    const std::size_t prefix = base.size() + 2;  // "." base "."
-    if (entry.size() != prefix + kRandomLetters + kTemporarySuffix.size() || entry[0] != '.' ||
-        entry.substr(1, base.size()) != base || entry[prefix - 1] != '.' ||
-        entry.substr(prefix + kRandomLetters) != kTemporarySuffix) {
-        return false;
-    }
-    const std::string_view random = entry.substr(prefix, kRandomLetters);
-    return random.find_first_not_of(kNameLetters) == std::string_view::npos;
 }
 
 std::string directoryOf(const std::string& name)
@@ -219,28 +216,176 @@ std::string directoryOf(const std::string& name)
     return slash == 0 ? "/" : name.substr(0, slash);
 }
 
+// A name beside `name` that no other run picks.
+std::string temporaryName(const std::string& name, std::string_view suffix)
+{
+    const std::size_t base = baseNameStart(name);
+    std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
+    std::uint64_t bits = randomBits();
+    for (std::size_t i = 0; i < kRandomLetters; ++i) {
+        temp += kNameLetters[bits & 31];
+        bits >>= 5;
+    }
+    return temp.append(suffix);
+}
+
+// Whether `entry` is a name that temporaryName gives, with `suffix`, to a
+// file whose own name (without its directory) is `base`.
+bool isTemporaryNameOf(std::string_view entry, std::string_view base, std::string_view suffix)
+{
+    const std::size_t prefix = base.size() + 2;  // "." base "."
+    if (entry.size() != prefix + kRandomLetters + suffix.size() || entry[0] != '.' ||
+        entry.substr(1, base.size()) != base || entry[prefix - 1] != '.' ||
+        entry.substr(prefix + kRandomLetters) != suffix) {
+        return false;
+    }
+    const std::string_view random = entry.substr(prefix, kRandomLetters);
+    return random.find_first_not_of(kNameLetters) == std::string_view::npos;
+}
+
 constexpr int kNameAttempts = 100;
 
-// The new file, from its creation to its rename: a failure on the way closes
-// it and removes any name it was given.
-class NewFile {
+// fsync, again when interrupted; a file system without synchronization
+// (EINVAL, EROFS) has nothing to wait for.
+int syncDescriptor(int fd)
+{
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            return errno == EINVAL || errno == EROFS ? 0 : errno;
+        }
+    }
+    return 0;
+}
+
+// Writes all of `content` at the start of `fd`.
+int writeAt(int fd, std::string_view content)
+{
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- where a save goes
+
+// The file that a save of a name writes: the name itself, or the file its
+// symbolic links lead to.
+struct Target {
+    std::string path;
+    bool exists = false;
+    struct stat info {};
+};
+
+// Whether the system lets an ordinary open follow the link `path`: not a
+// link in a sticky directory that others may write, unless the link is the
+// runner's or the directory's owner's (the rule the kernel applies with
+// protected_symlinks, applied here whatever that setting says).
+bool mayFollow(const std::string& path, const struct stat& link)
+{
+    if (link.st_uid == ::geteuid()) {
+        return true;
+    }
+    struct stat dir {};
+    if (::stat(directoryOf(path).c_str(), &dir) != 0) {
+        return true;
+    }
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || dir.st_uid == link.st_uid;
+}
+
+Target findTarget(const std::string& name)
+{
+    constexpr int kMostLinks = 40;  // as many as the system follows
+    std::string path = name;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        Target target;
+        if (::lstat(path.c_str(), &target.info) != 0) {
+            if (errno != ENOENT && (hops == 0 || errno != ENOTDIR)) {
+                fail(errno);
+            }
+            // Nothing there. A link to nothing is replaced by the file
+            // itself: nothing is created where it points.
+            target.path = name;
+            return target;
+        }
+        if (!S_ISLNK(target.info.st_mode)) {
+            target.path = path;
+            target.exists = true;
+            return target;
+        }
+        if (!mayFollow(path, target.info)) {
+            fail(EACCES);
+        }
+        std::string to(static_cast<std::size_t>(target.info.st_size) + 256, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) {
+            fail(errno);
+        }
+        to.resize(static_cast<std::size_t>(n));
+        if (to.empty()) {
+            fail(ENOENT);
+        }
+        const std::size_t base = baseNameStart(path);
+        path = to[0] == '/' || base == 0 ? to : path.substr(0, base) + to;
+    }
+    fail(ELOOP);
+}
+
+// The directory a file lies in, opened to be flushed (where it may be read).
+struct Directory {
+    Descriptor fd;
+    struct stat info {};
+    bool appendOnly = false;  // names may be added to it, none removed or renamed
+
+    explicit Directory(const std::string& file)
+        : fd(::open(directoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (::stat(directoryOf(file).c_str(), &info) != 0) {
+            info = {};
+        }
+#if defined(__linux__)
+        int flags = 0;
+        if (fd.get() >= 0 && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0) {
+            appendOnly = (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+        }
+#endif
+    }
+
+    int sync() const { return fd.get() < 0 ? 0 : syncDescriptor(fd.get()); }
+};
+
+// ---------------------------------------------------------------- temporary files
+
+// A file made beside the one being saved: unnamed where the system offers
+// that, until it is complete. It goes again, name and all, unless kept().
+class TemporaryFile {
 public:
-    NewFile(const std::string& name, Temporaries temporaries)
+    TemporaryFile(const std::string& name, Temporaries temporaries)
         : name_(name), temporaries_(temporaries)
     {
     }
-    ~NewFile()
+    ~TemporaryFile()
     {
         fd_.reset(-1);
-        if (!tempName_.empty()) {
-            ::unlink(tempName_.c_str());
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
         }
     }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // An unnamed file in the directory, where the system offers one.
-    bool createUnnamed()
+    // Makes the file: 0, or the error of its creation. With `namedToo`
+    // false, only an unnamed file will do (ENOTSUP where there is none).
+    int create(bool namedToo = true)
     {
 #ifdef O_TMPFILE
         if (temporaries_ == Temporaries::Unnamed) {
@@ -248,106 +393,116 @@ public:
                 ::open(directoryOf(name_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 fd_.reset(fd);
-                return true;
+                return 0;
             }
+            // Not on this file system: a named file, which also meets, and
+            // reports, any error that holds for every file there.
         }
 #endif
-        // Not offered here (or not on this file system): a named file, which
-        // also meets, and reports, any error that holds for every file there.
-        return false;
-    }
-
-    // A file under a fresh random name, created exclusively; a name that is
-    // taken (a stale file of another run) is passed over.
-    void createNamed()
-    {
+        if (!namedToo) {
+            return ENOTSUP;
+        }
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            std::string temp = temporaryName(name_);
-            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            std::string path = temporaryName(name_, kNewSuffix);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 fd_.reset(fd);
-                tempName_ = std::move(temp);
-                return;
+                path_ = std::move(path);
+                return 0;
             }
             if (errno != EEXIST) {
-                fail(errno);
+                return errno;
             }
         }
-        fail(EEXIST);
+        return EEXIST;
     }
 
     int fd() const { return fd_.get(); }
-    bool named() const { return !tempName_.empty(); }
+    const std::string& path() const { return path_; }
 
     void write(std::string_view content)
     {
-        if (const int error = sys::writeAll(fd_.get(), content)) {
+        if (const int error = writeAll(fd_.get(), content)) {
             fail(error);
-        }
-    }
-
-    // The owner (where this process may set it) and permission bits of the
-    // file being replaced.
-    void takeOwnerAndModeOf(const struct stat& old)
-    {
-        struct stat now {};
-        if (::fstat(fd_.get(), &now) != 0) {
-            fail(errno);
-        }
-        if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-            if (::fchown(fd_.get(), old.st_uid, old.st_gid) != 0) {
-                (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
-            }
-        }
-        if (::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
-            fail(errno);
         }
     }
 
     void sync()
     {
-        // EINVAL: a file system without synchronization; nothing to wait for.
-        if (::fsync(fd_.get()) != 0 && errno != EINVAL) {
-            fail(errno);
+        if (const int error = syncDescriptor(fd_.get())) {
+            fail(error);
         }
     }
 
-    // Gives the unnamed file the name of the file it replaces, when there is
-    // none yet: it appears complete at once. False when the name is taken or
-    // the system cannot link an unnamed file.
-    bool linkAsTheFile() { return linkTo(name_) == 0; }
+    // Gives the file the owner, group, permission bits and extended
+    // attributes (ACLs among them) of `old`, open as `oldFd`. False when any
+    // of them cannot be given exactly.
+    bool takeIdentityOf(int oldFd, const struct stat& old)
+    {
+        struct stat now {};
+        if (::fstat(fd_.get(), &now) != 0) {
+            return false;
+        }
+        if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            ::fchown(fd_.get(), now.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
+                     old.st_gid) != 0) {
+            return false;
+        }
+        if (::fchmod(fd_.get(), old.st_mode & 07777) != 0 || !copyAttributes(oldFd)) {
+            return false;
+        }
+        return ::fstat(fd_.get(), &now) == 0 && now.st_uid == old.st_uid &&
+               now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+    }
 
-    // Gives the unnamed file a fresh temporary name. False when the system
-    // cannot.
-    bool linkUnderAFreshName()
+    // Names the complete unnamed file as `target` when that name is free
+    // (false when it is taken).
+    bool linkAs(const std::string& target)
+    {
+        const int error = linkTo(target);
+        if (error != 0 && error != EEXIST) {
+            fail(error);
+        }
+        return error == 0;
+    }
+
+    // Names the complete file afresh: an unnamed one, or one named as it is
+    // being written, under a new temporary name with `suffix`.
+    void nameAfresh(std::string_view suffix)
     {
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            std::string temp = temporaryName(name_);
-            const int error = linkTo(temp);
+            std::string path = temporaryName(name_, suffix);
+            const int error = path_.empty() ? linkTo(path)
+                                            : (::rename(path_.c_str(), path.c_str()) == 0 ? 0
+                                                                                           : errno);
             if (error == 0) {
-                tempName_ = std::move(temp);
-                return true;
+                path_ = std::move(path);
+                return;
             }
             if (error != EEXIST) {
-                return false;
+                fail(error);
             }
         }
         fail(EEXIST);
     }
 
-    void close()
+    // Renames the file over `target`: 0, or the error of the rename (the
+    // file then keeps its temporary name, and goes with this object).
+    int renameOver(const std::string& target)
     {
-        if (const int error = fd_.close()) {
-            fail(error);
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            return errno;
         }
+        path_.clear();
+        return 0;
     }
 
-    void rename()
+    // Closes the file once it has taken the place of the file saved: 0, or
+    // the error of the close.
+    int close()
     {
-        if (::rename(tempName_.c_str(), name_.c_str()) != 0) {
-            fail(errno);
-        }
-        tempName_.clear();
+        const int error = fd_.close();
+        return error == EINTR ? 0 : error;
     }
 
 private:
@@ -373,48 +528,222 @@ private:
 #endif
     }
 
+    bool copyAttributes([[maybe_unused]] int oldFd)
+    {
+#ifdef KELDRIM_EXTENDED_ATTRIBUTES
+        const std::vector<std::string> wanted = attributeNames(oldFd);
+        for (const std::string& name : attributeNames(fd_.get())) {
+            if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+                ::fremovexattr(fd_.get(), name.c_str()) != 0) {
+                return false;  // e.g. an ACL the directory gives its new files
+            }
+        }
+        for (const std::string& name : wanted) {
+            std::string value(65536, '\0');
+            const ssize_t n = ::fgetxattr(oldFd, name.c_str(), value.data(), value.size());
+            if (n < 0 ||
+                ::fsetxattr(fd_.get(), name.c_str(), value.data(), static_cast<std::size_t>(n),
+                            0) != 0) {
+                return false;
+            }
+        }
+#endif
+        return true;
+    }
+
+#ifdef KELDRIM_EXTENDED_ATTRIBUTES
+    static std::vector<std::string> attributeNames(int fd)
+    {
+        std::vector<std::string> names;
+        std::string list(65536, '\0');
+        const ssize_t n = ::flistxattr(fd, list.data(), list.size());
+        for (std::size_t at = 0; n > 0 && at < static_cast<std::size_t>(n);) {
+            names.emplace_back(list.c_str() + at);
+            at += names.back().size() + 1;
+        }
+        return names;
+    }
+#endif
+
     const std::string& name_;
     const Temporaries temporaries_;
     Descriptor fd_;
-    std::string tempName_;
+    std::string path_;
 };
 
-// A run killed between the link of its finished file under a temporary name
-// and the rename (SIGKILL cannot be held back) leaves that file behind. A
-// later replacement of the same file removes such a file once it was last
-// written a minute ago or more: a live run is past that step within
-// milliseconds. Only names this program gives are touched; what cannot be
-// read or removed is left as it is.
-void removeStaleTemporaries(const std::string& name)
+// Whether making a file in a directory failed for want of the right to, so
+// that the file is written in place without a temporary file.
+bool mayNotCreate(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A run killed during a save leaves its temporary file behind (SIGKILL cannot
+// be held back): a file being written, or the complete copy of a write in
+// place. A later save of the same file removes such files once they were last
+// written a minute ago or more: a live run is past them within milliseconds.
+// Only names this program gives are touched; what cannot be read or removed
+// is left as it is. The copies among them are named in `copies`.
+void forEachLeftover(const std::string& file, bool remove, std::vector<std::string>* copies)
 {
     constexpr std::time_t kStaleAfterSeconds = 60;
-    const std::string_view base = std::string_view(name).substr(baseNameStart(name));
-    DIR* dir = ::opendir(directoryOf(name).c_str());
+    const std::string_view base = std::string_view(file).substr(baseNameStart(file));
+    DIR* dir = ::opendir(directoryOf(file).c_str());
     if (dir == nullptr) {
         return;
     }
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
+        const bool copy = isTemporaryNameOf(entry->d_name, base, kCopySuffix);
         struct stat st {};
-        if (isTemporaryNameOf(entry->d_name, base) &&
+        if ((copy || isTemporaryNameOf(entry->d_name, base, kNewSuffix)) &&
             ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && st.st_mtime <= now - kStaleAfterSeconds) {
-            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+            S_ISREG(st.st_mode) && st.st_mtime <= now - kStaleAfterSeconds &&
+            (!remove || ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) && copy && copies) {
+            copies->push_back(entry->d_name);
         }
     }
     ::closedir(dir);
 }
 
-// Flushes the directory entry of a replaced file to disk.
-void syncDirectory(const std::string& name)
+// ---------------------------------------------------------------- the three ways of saving
+
+// What failed after the file had its new content.
+struct Unconfirmed {
+    int error;
+};
+
+// A file that does not exist yet: made complete under a temporary name (or
+// none), then given its name.
+void saveNewFile(const Target& target, std::string_view content, Temporaries temporaries,
+                 const Directory& dir)
 {
-    Descriptor dir(::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) {
-        return;  // a directory that cannot be opened for reading cannot be synced
+    TemporaryFile file(target.path, temporaries);
+    // In a directory that keeps every name it is given, a named temporary
+    // file could never be removed: the file is made under its own name.
+    if (const int error = file.create(!dir.appendOnly)) {
+        if (error != ENOTSUP) {
+            fail(error);
+        }
+        Descriptor made(::open(target.path.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | kNoFollow | O_CLOEXEC, 0666));
+        if (made.get() < 0) {
+            fail(errno);
+        }
+        if (const int written = writeAll(made.get(), content)) {
+            fail(written);
+        }
+        if (const int synced = syncDescriptor(made.get())) {
+            fail(synced);
+        }
+        if (const int closed = made.close(); closed != 0 && closed != EINTR) {
+            throw Unconfirmed{closed};
+        }
+        return;
     }
-    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != EROFS) {
-        fail(errno);
+    file.write(content);
+    file.sync();
+    if (!file.path().empty() || !file.linkAs(target.path)) {
+        // A named file, or the name is taken (a link to nothing, or a file
+        // made meanwhile): renamed over it.
+        if (dir.appendOnly) {
+            fail(EEXIST);  // a name given here could never be taken back
+        }
+        if (file.path().empty()) {
+            file.nameAfresh(kNewSuffix);
+        }
+        if (const int error = file.renameOver(target.path)) {
+            fail(error);
+        }
     }
+    if (const int error = file.close()) {
+        throw Unconfirmed{error};
+    }
+}
+
+// A new file renamed over the old one, when it can be given all that the old
+// one is: true when saved so, false when the file is to be written in place.
+bool saveByRename(const Target& target, int oldFd, std::string_view content,
+                  Temporaries temporaries)
+{
+    TemporaryFile file(target.path, temporaries);
+    if (const int error = file.create()) {
+        if (mayNotCreate(error)) {
+            return false;
+        }
+        fail(error);
+    }
+    // (Written before the owner and bits are given: a write takes away the
+    // set-user-ID and set-group-ID bits.)
+    file.write(content);
+    if (!file.takeIdentityOf(oldFd, target.info)) {
+        return false;
+    }
+    file.sync();
+    if (file.path().empty()) {
+        file.nameAfresh(kNewSuffix);
+    }
+    if (const int error = file.renameOver(target.path)) {
+        if (error == EPERM || error == EACCES) {
+            return false;  // e.g. a sticky directory
+        }
+        fail(error);
+    }
+    if (const int error = file.close()) {
+        throw Unconfirmed{error};
+    }
+    return true;
+}
+
+// Writes the file in place, after a complete copy of the new content is on
+// disk beside it, where the directory lets one be made and removed again.
+// The copy goes once the file's new content is on disk.
+void saveInPlace(const Target& target, int fd, std::string_view content, Temporaries temporaries,
+                 const Directory& dir)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        content.size() > limit.rlim_cur) {
+        fail(EFBIG);  // refused before the file is touched
+    }
+    std::optional<TemporaryFile> copy;
+    if (!dir.appendOnly) {
+        copy.emplace(target.path, temporaries);
+        if (const int error = copy->create()) {
+            if (!mayNotCreate(error)) {
+                fail(error);
+            }
+            copy.reset();
+        } else {
+            copy->write(content);
+            copy->sync();
+            copy->nameAfresh(kCopySuffix);
+            if (const int error = dir.sync()) {
+                fail(error);
+            }
+        }
+    }
+    if (content.size() > static_cast<std::uintmax_t>(target.info.st_size)) {
+        // The room for the new content, so that a full disk stops the save
+        // before the file is touched.
+        const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()));
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ENOSYS) {
+            fail(error);
+        }
+    }
+    if (const int error = writeAt(fd, content)) {
+        fail(error);
+    }
+    while (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+        if (errno != EINTR) {
+            fail(errno);
+        }
+    }
+    if (const int error = syncDescriptor(fd)) {
+        fail(error);
+    }
+    // From here the file holds its new content: what fails now is reported as
+    // a save that could not be confirmed.
 }
 
 }  // namespace
@@ -457,6 +786,11 @@ DataFileContent readDataFile(const std::string& name, std::size_t limit)
                 tooLarge(file.content.size());  // it grew while being read
             }
         }
+        try {
+            forEachLeftover(findTarget(name).path, false, &file.leftCopies);
+        } catch (const Failed&) {
+            // (read through a link that a save would not follow: no copies of its own)
+        }
     } catch (Failed& failed) {
         file.content.clear();
         file.problem = std::move(failed.problem);
@@ -469,47 +803,45 @@ SaveResult saveFile(const std::string& name, std::string_view content, Temporari
     SaveResult result;
     try {
         const SignalsHeld held;
-        struct stat old {};
-        const bool replacing = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-        const auto fill = [&](NewFile& file) {
-            file.write(content);
-            if (replacing) {
-                file.takeOwnerAndModeOf(old);
+        const Target target = findTarget(name);
+        const Directory dir(target.path);
+        if (!target.exists) {
+            saveNewFile(target, content, temporaries, dir);
+        } else {
+            if (S_ISDIR(target.info.st_mode)) {
+                fail(EISDIR);
             }
-            file.sync();
-        };
-        bool replaced = false;
-        {
-            // Unnamed until it is complete and on disk, then named as the file
-            // itself when there is none, else under a fresh name renamed over
-            // the old file at once: a run killed on the way leaves nothing
-            // behind, short of a kill that cannot be held back landing between
-            // the link and the rename.
-            NewFile file(name, temporaries);
-            if (file.createUnnamed()) {
-                fill(file);
-                if (!replacing && file.linkAsTheFile()) {
-                    replaced = true;
-                } else if (file.linkUnderAFreshName()) {
-                    file.rename();
-                    replaced = true;
-                }
-                if (replaced) {
-                    file.close();
+            if (!S_ISREG(target.info.st_mode)) {
+                refuse(kindOfFile(target.info.st_mode));
+            }
+            // The overwrite's own test: a file that cannot be opened for
+            // writing is not saved, for the reason the system gives.
+            Descriptor file(::open(target.path.c_str(),
+                                   O_WRONLY | kNoFollow | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+            if (file.get() < 0) {
+                fail(errno);
+            }
+            Target opened = target;
+            if (::fstat(file.get(), &opened.info) != 0) {
+                fail(errno);
+            }
+            const bool oneName = opened.info.st_nlink == 1 && !dir.appendOnly;
+            if (!oneName || !saveByRename(opened, file.get(), content, temporaries)) {
+                saveInPlace(opened, file.get(), content, temporaries, dir);
+                if (const int error = file.close(); error != 0 && error != EINTR) {
+                    throw Unconfirmed{error};
                 }
             }
         }
-        if (!replaced) {
-            NewFile file(name, temporaries);
-            file.createNamed();
-            fill(file);
-            file.close();
-            file.rename();
+        if (const int error = dir.sync()) {
+            throw Unconfirmed{error};
         }
-        syncDirectory(name);
-        removeStaleTemporaries(name);
+        forEachLeftover(target.path, true, &result.removedCopies);
     } catch (Failed& failed) {
         result.problem = std::move(failed.problem);
+    } catch (const Unconfirmed& unconfirmed) {
+        result.problem.error = unconfirmed.error;
+        result.saved = true;
     }
     return result;
 }

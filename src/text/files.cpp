@@ -20,6 +20,12 @@ namespace {
     throw RunEnded(withSystemReason(name, problem.error));
 }
 
+// A line on standard error that the run goes on after.
+void tell(const std::string& name, const std::string& what)
+{
+    (void)sys::writeAll(2, "keldrim: " + name + ": " + what + "\n");
+}
+
 }  // namespace
 
 DataFileReader::DataFileReader(std::string name) : name_(std::move(name))
@@ -29,6 +35,9 @@ DataFileReader::DataFileReader(std::string name) : name_(std::move(name))
         failOn(name_, file.problem, "can read");
     }
     content_ = std::move(file.content);
+    for (const std::string& copy : file.leftCopies) {
+        tell(name_, "a save of it was stopped; the content being saved is kept in " + copy);
+    }
 }
 
 std::optional<std::string> DataFileReader::nextLine()
@@ -81,6 +90,13 @@ void ReplacementFile::write(std::string_view lines)
 void ReplacementFile::commit()
 {
     const sys::SaveResult saved = sys::saveFile(name_, pending_);
+    for (const std::string& copy : saved.removedCopies) {
+        tell(name_, "removed " + copy + ", kept by a save of it that was stopped");
+    }
+    if (saved.saved) {
+        throw RunEnded(withSystemReason(name_ + ": saved, but not confirmed on disk",
+                                        saved.problem.error));
+    }
     if (saved.problem) {
         failOn(name_, saved.problem, "can write");
     }

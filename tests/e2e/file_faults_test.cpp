@@ -76,23 +76,6 @@ constexpr bool kMemoryLimitPossible = true;
 const std::string kMemoryLimit = "ulimit -v 65536 && ";
 #endif
 
-// A shell script, kept apart from the run's directory, that starts the
-// program as `command` says; "$KELDRIM" names the program.
-class Starter {
-public:
-    explicit Starter(const std::string& command)
-    {
-        path_ = dir_.path() / "start";
-        writeFile(path_, "#!/bin/sh\nKELDRIM='" + programPath().string() + "'\n" + command + "\n");
-        fs::permissions(path_, fs::perms::owner_all);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    TempDir dir_;
-    fs::path path_;
-};
-
 // 1. A console whose reader goes away kills the run with SIGPIPE; the report
 // file never had a temporary file to leave behind.
 TEST(FileFaults, BrokenConsoleLeavesNoTemporaryFile)
@@ -185,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "larger than 1048576 bytes (2147483648)"}),
     [](const ::testing::TestParamInfo<UnreadableFile>& info) { return info.param.name; });
 
-// 5. A replaced file keeps its permission bits, whatever they are.
+// 5. A replaced file keeps its permission bits, whatever they are. (A file
+// whose bits forbid its owner to write it is refused, as an overwrite is, for
+// every user but root: tried as another user in saves_test.cpp.)
 class ReplacedFileMode : public ::testing::TestWithParam<mode_t> {};
 
 TEST_P(ReplacedFileMode, IsKept)
@@ -218,7 +203,7 @@ std::string modeName(const ::testing::TestParamInfo<mode_t>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFileMode,
-                         ::testing::Values(mode_t{0600}, mode_t{0640}, mode_t{0444}, mode_t{0664}),
+                         ::testing::Values(mode_t{0600}, mode_t{0640}, mode_t{0200}, mode_t{0664}),
                          modeName);
 
 // 6. A data file that is a link to nothing reads as a missing file: the
@@ -318,38 +303,43 @@ TEST(FileFaults, EveryFileIsOnDiskBeforeItTakesItsName)
         // (LeakSanitizer, in a sanitized build, cannot work under strace.)
         const Starter start("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                             "exec strace -o '" + trace.string() +
-                            "' -e trace=fsync,fdatasync,linkat,rename,renameat,renameat2,openat "
+                            "' -e trace=fsync,fdatasync,linkat,rename,renameat,renameat2,openat,close "
                             "\"$KELDRIM\"");
         const RunResult r = runProgram(start.path(), dir.path(), wholeRun());
         ASSERT_EQ(r.status, 0) << r.err;
         // Each file takes its name by a rename or by a link under its own
-        // name: the last fsync before it is the file's, and the directory is
-        // opened and synced after it, before the next file.
+        // name: the last fsync before it is the file's, and the directory
+        // (a descriptor opened with O_DIRECTORY) is synced after it, before
+        // the next file.
         std::istringstream lines(readFile(trace));
         std::string line;
         const std::regex placing(
             R"re(^(rename|renameat2?|linkat)\(.*"(PPROPS|LAMINATE|PLOADS|answer\.txt)"[^"]*\) = 0)re");
         std::set<std::string> placed;
         bool fileSynced = false;
-        bool dirOpened = false;
+        std::set<std::string> directories;  // descriptors open on a directory
         std::string waitingForDirectory;
+        const std::regex opened(R"re(O_DIRECTORY.*\) = (\d+)$)re");
+        const std::regex synced(R"re(^fsync\((\d+)\) *= 0$)re");
+        const std::regex closed(R"re(^close\((\d+)\))re");
         while (std::getline(lines, line)) {
             std::smatch m;
-            if (line.starts_with("fsync(") && line.ends_with("= 0")) {
-                if (!waitingForDirectory.empty() && dirOpened) {
-                    waitingForDirectory.clear();
-                } else {
+            if (std::regex_search(line, m, synced)) {
+                if (!directories.count(m[1])) {
                     fileSynced = true;
+                } else if (!waitingForDirectory.empty()) {
+                    waitingForDirectory.clear();
                 }
-            } else if (line.find("O_DIRECTORY") != std::string::npos) {
-                dirOpened = true;
+            } else if (std::regex_search(line, m, opened)) {
+                directories.insert(m[1]);
+            } else if (std::regex_search(line, m, closed)) {
+                directories.erase(m[1]);
             } else if (std::regex_search(line, m, placing)) {
                 EXPECT_TRUE(fileSynced) << "not flushed before it took its name: " << line;
                 EXPECT_TRUE(waitingForDirectory.empty())
                     << "the directory was not flushed after " << waitingForDirectory;
                 placed.insert(m[2]);
                 fileSynced = false;
-                dirOpened = false;
                 waitingForDirectory = m[2];
             }
         }

@@ -3,11 +3,19 @@
 // every kill, each of the four files must be wholly what it was before the run
 // or wholly what a complete run writes, with the permission bits it had (or,
 // when it is new, those of a plain create), and nothing else may be left in
-// the directory: no temporary file, whole or partial. The one exception, which
-// no program can close: a SIGKILL (it cannot be held back) that lands in the
-// microseconds between the link of a finished file under its temporary name
-// and the rename over the old file leaves that name, holding the whole new
-// file while the old file is still in place; such runs are counted apart.
+// the directory: no temporary file, whole or partial. Some of the old files
+// have a second name (a hard link in another directory), so that they are
+// written in place; both names must still be one file.
+//
+// Two exceptions, both for a SIGKILL (it cannot be held back):
+// - one that lands in the microseconds between the link of a finished file
+//   under its temporary name and the rename over the old file leaves that
+//   name, holding the whole new file while the old file is still in place;
+// - one that lands while a file is written in place leaves the complete copy
+//   of its new content that the save keeps until then; the file may then be
+//   old, new or partly written. The next run that saves the file must say
+//   that it removes the copy.
+// Such runs are counted apart.
 //
 //   short form (run by ctest):   keldrim_kill_runs --runs 150
 //   long form, on demand:        build/tests/keldrim_kill_runs --runs 3000
@@ -83,13 +91,13 @@ struct Options {
 
 // Starts the program in `dir` with standard input from `input` and its output
 // thrown away.
-pid_t start(const fs::path& dir, const fs::path& input)
+pid_t start(const fs::path& dir, const fs::path& input, const char* errors = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     const std::string program = keldrim::testing::programPath().string();
     std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
@@ -124,13 +132,14 @@ FileSet filesOf(const fs::path& dir)
     return files;
 }
 
-// The file whose temporary name this is: ".PPROPS.<12 random letters>.new".
-std::optional<std::string> temporaryOf(const std::string& name)
+// The file whose temporary name this is, ".PPROPS.<12 random letters>" and
+// `suffix`.
+std::optional<std::string> temporaryOf(const std::string& name, const std::string& suffix)
 {
     for (const char* file : kFiles) {
         const std::string prefix = "." + std::string(file) + ".";
-        if (name.size() == prefix.size() + 12 + 4 && name.starts_with(prefix) &&
-            name.ends_with(".new")) {
+        if (name.size() == prefix.size() + 12 + suffix.size() && name.starts_with(prefix) &&
+            name.ends_with(suffix)) {
             return std::string(file);
         }
     }
@@ -189,11 +198,14 @@ int main(int argc, char** argv)
     int killedBefore = 0;   // every file still old
     int killedAfter = 0;    // every file new (or the run had ended)
     int betweenLinkAndRename = 0;
+    int duringAWriteInPlace = 0;
     std::map<int, int> bySignal;
     for (std::uint64_t index = 0; index < options.runs; ++index) {
         Rng rng(runSeed(options.seed, index));
         TempDir dir;
-        // Start from the old files (each with permission bits of its own), or from none.
+        TempDir links;
+        // Start from the old files (each with permission bits of its own, some
+        // with a second name), or from none.
         const bool withOldFiles = rng.chance(0.75);
         std::map<std::string, mode_t> modes;
         for (const char* name : kFiles) {
@@ -202,9 +214,12 @@ int main(int argc, char** argv)
                 continue;
             }
             writeFile(dir.path() / name, oldFiles.at(name));
-            const mode_t mode = rng.pick(std::vector<mode_t>{0600, 0640, 0644, 0664, 0444});
+            const mode_t mode = rng.pick(std::vector<mode_t>{0600, 0640, 0644, 0664});
             ::chmod((dir.path() / name).c_str(), mode);
             modes[name] = mode;
+            if (rng.chance(0.5)) {
+                fs::create_hard_link(dir.path() / name, links.path() / name);
+            }
         }
         const int signal = rng.chance(0.5) ? SIGKILL : SIGINT;
         const double delay = rng.real(0.0, 1.2 * newSeconds);
@@ -217,17 +232,26 @@ int main(int argc, char** argv)
         ++bySignal[WIFSIGNALED(status) ? WTERMSIG(status) : 0];
 
         std::vector<std::string> problems;
+        std::map<std::string, std::string> copies;  // file: the copy a write in place left
         for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             if (oldFiles.count(name)) continue;
             // SIGKILL cannot be held back: one that lands between the link of
             // the finished file under its temporary name and the rename
             // leaves that name behind, holding the whole new file.
-            const std::optional<std::string> of = temporaryOf(name);
+            const std::optional<std::string> of = temporaryOf(name, ".new");
             if (signal == SIGKILL && of && readFile(entry.path()) == newFiles.at(*of) &&
                 readFile(dir.path() / *of) != newFiles.at(*of)) {
                 ++betweenLinkAndRename;
                 if (options.verbose) std::cout << "  (killed between link and rename: " << name << ")\n";
+                continue;
+            }
+            // One that lands during a write in place leaves the complete copy.
+            const std::optional<std::string> copyOf = temporaryOf(name, ".copy");
+            if (signal == SIGKILL && copyOf && readFile(entry.path()) == newFiles.at(*copyOf)) {
+                copies[*copyOf] = name;
+                ++duringAWriteInPlace;
+                if (options.verbose) std::cout << "  (killed during a write in place: " << name << ")\n";
                 continue;
             }
             problems.push_back("left behind: " + name + " (" +
@@ -245,7 +269,10 @@ int main(int argc, char** argv)
             const std::string content = readFile(file);
             const bool isOld = withOldFiles ? content == oldFiles.at(name) : content.empty();
             const bool isNew = content == newFiles.at(name);
-            if (!isOld && !isNew) {
+            if (fs::exists(links.path() / name) && !fs::equivalent(file, links.path() / name)) {
+                problems.push_back(std::string(name) + " lost its second name");
+            }
+            if (!isOld && !isNew && !copies.count(name)) {
                 problems.push_back(std::string(name) + " is neither old nor new (" +
                                    std::to_string(content.size()) + " bytes)");
             }
@@ -265,6 +292,27 @@ int main(int argc, char** argv)
                       << " after " << delay * 1000 << " ms, " << fresh << " of 4 files new"
                       << (problems.empty() ? "" : "  FAILED") << "\n";
         }
+        // The next run that saves a file whose copy was left says so, and
+        // removes the copy (one a minute old: a younger one may be a live run's).
+        if (!copies.empty()) {
+            for (const auto& [file, copy] : copies) {
+                const timespec then{::time(nullptr) - 120, 0};
+                const timespec times[2] = {then, then};
+                ::utimensat(AT_FDCWD, (dir.path() / copy).c_str(), times, 0);
+            }
+            const fs::path errors = scripts.path() / "errors";
+            writeFile(scripts.path() / "small", smallRun());
+            waitFor(start(dir.path(), scripts.path() / "small", errors.c_str()));
+            const std::string said = readFile(errors);
+            for (const auto& [file, copy] : copies) {
+                if (said.find("keldrim: " + file + ": removed " + copy) == std::string::npos) {
+                    problems.push_back("the next run did not report " + copy + ": " + said);
+                }
+                if (fs::exists(dir.path() / copy)) {
+                    problems.push_back("the next run did not remove " + copy);
+                }
+            }
+        }
         for (const std::string& p : problems) std::cout << "  - " << p << "\n";
         failures += !problems.empty();
     }
@@ -277,6 +325,9 @@ int main(int argc, char** argv)
               << "  SIGKILL between the link of a finished file and its rename (the file left "
                  "whole under its temporary name): "
               << betweenLinkAndRename << "\n"
+              << "  SIGKILL during a write in place (its complete copy left and reported by the "
+                 "next run): "
+              << duringAWriteInPlace << "\n"
               << (failures == 0 ? "  no failures\n" : "  " + std::to_string(failures) + " failing runs\n");
     return failures == 0 ? 0 : 1;
 }

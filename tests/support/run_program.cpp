@@ -190,6 +190,13 @@ TempDir::~TempDir()
     fs::remove_all(path_, ignored);
 }
 
+Starter::Starter(const std::string& command)
+{
+    path_ = dir_.path() / "start";
+    writeFile(path_, "#!/bin/sh\nKELDRIM='" + programPath().string() + "'\n" + command + "\n");
+    fs::permissions(path_, fs::perms::owner_all);
+}
+
 std::string readFile(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);

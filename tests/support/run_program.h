@@ -40,6 +40,18 @@ private:
     std::filesystem::path path_;
 };
 
+// A shell script, kept apart from the run's directory, that starts the
+// program as `command` says; "$KELDRIM" names the program.
+class Starter {
+public:
+    explicit Starter(const std::string& command);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    TempDir dir_;
+    std::filesystem::path path_;
+};
+
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& content);
 

@@ -14,8 +14,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -437,7 +442,8 @@ TEST_F(ReplacementFileTest, NothingIsOnTheDiskBeforeCommit)
 
 TEST_P(SaveTest, AReplacedFileKeepsItsPermissionBits)
 {
-    for (const mode_t mode : {0600, 0640, 0444, 0660, 0604, 0755, 0000}) {
+    // (Modes without the owner's write permission: AsAnOrdinaryUserTheFilesOwnPermissionDecides.)
+    for (const mode_t mode : {0600, 0640, 0660, 0604, 0755, 0200, 06755}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         writeFile("PPROPS", "OLD\r\n");
         ASSERT_EQ(::chmod("PPROPS", mode), 0);
@@ -576,18 +582,213 @@ TEST_F(ReplacementFileTest, AFileThatCannotBeSavedEndsTheRunNamingIt)
               "answer.txt: Is a directory");
 }
 
-TEST_P(SaveTest, DirectoryWithoutWritePermissionEndsTheRun)
+// A file with two names stays one file: both names give the new content.
+TEST_P(SaveTest, AHardLinkedFileStaysOneFile)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
+    fs::create_directory("other");
     writeFile("PPROPS", "OLD\r\n");
-    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-    const std::optional<std::string> message = problemSaving("PPROPS", "NEW\r\n");
-    ::chmod(dir_.c_str(), 0700);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(contentOf("PPROPS"), "OLD\r\n");
-    EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+    fs::create_hard_link("PPROPS", "other/PPROPS.link");
+    save("PPROPS", "NEW\r\n");
+    EXPECT_EQ(contentOf("other/PPROPS.link"), "NEW\r\n");
+    EXPECT_TRUE(fs::equivalent("PPROPS", "other/PPROPS.link"));
+    EXPECT_EQ(fs::hard_link_count("PPROPS"), 2u);
+    EXPECT_EQ(entries(), (std::set<std::string>{"PPROPS", "other"}));
+    EXPECT_EQ(fs::directory_iterator("other")->path().filename(), "PPROPS.link");
+}
+
+// A symbolic link is followed to its file, which takes the new content in its
+// own directory; the link stays as it was, and nothing else appears in
+// either directory.
+TEST_P(SaveTest, ALinkLeadsToTheFileSaved)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it holds
+    };
+    const std::string here = fs::current_path().string();
+    const Case cases[] = {
+        {"relative", {{"answer.txt", "lib/report.txt"}}},
+        {"absolute", {{"answer.txt", here + "/lib/report.txt"}}},
+        {"up and down", {{"answer.txt", "../" + fs::current_path().filename().string() +
+                                            "/lib/report.txt"}}},
+        {"a chain of two, the second relative to its own directory",
+         {{"answer.txt", "lib/latest"}, {"lib/latest", "report.txt"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory("lib");
+        writeFile("lib/report.txt", "OLD\r\n");
+        for (const auto& [name, to] : c.links) {
+            fs::create_symlink(to, name);
+        }
+        save("answer.txt", "NEW\r\n");
+        EXPECT_EQ(contentOf("lib/report.txt"), "NEW\r\n");
+        for (const auto& [name, to] : c.links) {
+            EXPECT_EQ(fs::read_symlink(name), to);
+        }
+        std::set<std::string> inLib;
+        for (const fs::directory_entry& e : fs::directory_iterator("lib")) {
+            inLib.insert(e.path().filename().string());
+        }
+        EXPECT_EQ(inLib, (c.links.size() == 2 ? std::set<std::string>{"latest", "report.txt"}
+                                              : std::set<std::string>{"report.txt"}));
+        EXPECT_EQ(entries(), (std::set<std::string>{"answer.txt", "lib"}));
+        fs::remove_all("lib");
+        fs::remove("answer.txt");
+    }
+}
+
+// A POSIX ACL as the system stores it in the attribute system.posix_acl_access
+// (version 2, then tag, permissions and id per entry); `others` is the
+// entry's id for named users and groups.
+std::string aclValue(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    std::string value;
+    const auto put = [&value](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) value += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return value;
+}
+// The tags of ACL entries.
+constexpr std::uint32_t kOwner = 0x01, kUser = 0x02, kGroupOwner = 0x04, kMask = 0x10,
+                        kOther = 0x20, kAnyId = 0xffffffff;
+
+std::optional<std::string> attribute(const char* file, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(file, name, value.data(), value.size());
+    if (n < 0) {
+        return std::nullopt;
+    }
+    value.resize(static_cast<std::size_t>(n));
+    return value;
+}
+
+// Extended attributes (an ACL among them) stay what they were, and the file
+// gains none: not even the ACL that its directory gives to new files.
+TEST_P(SaveTest, ExtendedAttributesAndTheAclAreKept)
+{
+    // user::rw-, user:4242:rw-, group::r--, mask::rw-, other::---
+    const std::string acl = aclValue({{kOwner, 6, kAnyId},
+                                      {kUser, 6, 4242},
+                                      {kGroupOwner, 4, kAnyId},
+                                      {kMask, 6, kAnyId},
+                                      {kOther, 0, kAnyId}});
+    writeFile("PPROPS", "OLD\r\n");
+    writeFile("PLOADS", "OLD\r\n");
+    if (::setxattr("PPROPS", "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr("PPROPS", "user.note", "kept", 4, 0) != 0) {
+        GTEST_SKIP() << "this file system takes no ACL or user attribute";
+    }
+    // Files made in the directory get user:4343:r-- from its default ACL.
+    const std::string inherited = aclValue({{kOwner, 6, kAnyId},
+                                            {kUser, 4, 4343},
+                                            {kGroupOwner, 4, kAnyId},
+                                            {kMask, 6, kAnyId},
+                                            {kOther, 4, kAnyId}});
+    ASSERT_EQ(::setxattr(".", "system.posix_acl_default", inherited.data(), inherited.size(), 0),
+              0);
+    struct stat before {};
+    ASSERT_EQ(::stat("PPROPS", &before), 0);
+    save("PPROPS", "NEW\r\n");
+    save("PLOADS", "NEW\r\n");
+    EXPECT_EQ(contentOf("PPROPS"), "NEW\r\n");
+    EXPECT_EQ(attribute("PPROPS", "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute("PPROPS", "user.note"), "kept");
+    struct stat after {};
+    ASSERT_EQ(::stat("PPROPS", &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(attribute("PLOADS", "system.posix_acl_access"), std::nullopt);
+    EXPECT_EQ(entries(), (std::set<std::string>{"PLOADS", "PPROPS"}));
+}
+
+// Runs `action` in a child process as a user and group that no one has, in
+// the test's directory (given to that user); its text comes back. nullopt
+// when this process may not change its user.
+std::optional<std::string> asAnotherUser(const std::string& dir,
+                                         const std::function<std::string()>& action)
+{
+    constexpr uid_t kNobodyKnown = 47123;
+    if (::geteuid() != 0 || ::getpwuid(kNobodyKnown) != nullptr) {
+        return std::nullopt;
+    }
+    if (::chown(dir.c_str(), kNobodyKnown, kNobodyKnown) != 0) {
+        return std::nullopt;
+    }
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        std::string said = "could not become another user";
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(kNobodyKnown, kNobodyKnown, kNobodyKnown) == 0 &&
+            ::setresuid(kNobodyKnown, kNobodyKnown, kNobodyKnown) == 0) {
+            said = action();
+        }
+        (void)!::write(pipe[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = ::read(pipe[0], buffer, sizeof buffer)) > 0) {
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chown(dir.c_str(), 0, 0);
+    return said;
+}
+
+// A file whose bits forbid its owner to write it is refused, as an overwrite
+// is, and kept; a file that its owner may write in a directory the owner may
+// not write is saved (in place), and no temporary file is left.
+TEST_P(SaveTest, AsAnOrdinaryUserTheFilesOwnPermissionDecides)
+{
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        mode_t dirMode;
+        std::string result;  // what the save says: "saved", or the system's reason
+        std::string content;
+    };
+    const Case cases[] = {
+        {"a file of mode 0444", 0444, 0700, "Permission denied", "OLD\r\n"},
+        {"a file of mode 0000", 0000, 0700, "Permission denied", "OLD\r\n"},
+        {"a file of mode 0644 in a directory of mode 0555", 0644, 0555, "saved", "NEW\r\n"},
+        {"a file of mode 0444 in a directory of mode 0555", 0444, 0555, "Permission denied",
+         "OLD\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sys::Temporaries temporaries = GetParam();
+        const std::optional<std::string> said = asAnotherUser(dir_, [&c, temporaries] {
+            writeFile("PPROPS", "OLD\r\n");
+            ::chmod("PPROPS", c.fileMode);
+            ::chmod(".", c.dirMode);
+            const sys::SaveResult result = sys::saveFile("PPROPS", "NEW\r\n", temporaries);
+            ::chmod(".", 0700);
+            ::chmod("PPROPS", 0600);
+            return result.problem ? sys::errorText(result.problem.error) : std::string("saved");
+        });
+        if (!said) {
+            GTEST_SKIP() << "only root can try a save as another user";
+        }
+        EXPECT_EQ(*said, c.result);
+        EXPECT_EQ(contentOf("PPROPS"), c.content);
+        EXPECT_EQ(entries(), std::set<std::string>{"PPROPS"});
+        fs::remove("PPROPS");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TemporaryFiles, SaveTest,
