@@ -152,9 +152,9 @@ int openForReading(const std::string& name)
 }
 
 // Holds back the signals that end a run from the keyboard or the system
-// while a file is being put in place, so that such a signal never lands
-// between the naming of the new file and its rename; it takes effect when
-// the replacement is over.
+// while a file is being saved, so that such a signal never lands between the
+// naming of a new file and its rename, nor inside a write in place; it takes
+// effect when the save is over.
 class SignalsHeld {
 public:
     SignalsHeld()
