@@ -3,6 +3,8 @@
 #            build everything into build/ and run every test with CTest.
 # make web: the web edition in build-web/ (Emscripten; see "In a browser" in README.md).
 # make test-web: build it and run its tests (whole-run cases, headless Chromium).
+# make windows: keldrim.exe in build-windows/ (MinGW-w64; see "On Windows" in README.md).
+# make test-windows: build it and run its tests under Wine against build/keldrim.
 # make perf-web: measure how soon the page asks its first question.
 BUILD_DIR := build
 SAN_DIR := build-sanitize
@@ -69,3 +71,27 @@ perf-web: web
 
 clean-web:
 	rm -rf build-web build-emscripten build-web-test
+
+.PHONY: windows test-windows clean-windows
+
+# keldrim.exe for 64-bit Windows, cross-built with MinGW-w64 (see "On Windows"
+# in README.md). make test-windows runs the whole-run cases through it under
+# Wine, installing both when run as root.
+WINDOWS_DIR := build-windows
+
+windows:
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo 'make windows needs MinGW-w64: apt-get install g++-mingw-w64-x86-64-posix (make test-windows installs it as root)'; exit 1; }
+	@test -f $(WINDOWS_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_DIR) --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target keldrim $(WINDOWS_TESTS)
+
+# The reference for the whole-run cases and the fibre angles' sines is the
+# Linux build in build/.
+test-windows: build
+	scripts/ensure-test-deps windows
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target keldrim_angle_table
+	$(MAKE) windows WINDOWS_TESTS="keldrim_windows_seam_test keldrim_angle_table"
+	tests/windows/run-under-wine $(WINDOWS_DIR)
+
+clean-windows:
+	rm -rf $(WINDOWS_DIR)

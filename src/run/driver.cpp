@@ -1,17 +1,14 @@
 #include "run/driver.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <new>
-
-#include <sys/uio.h>
 
 #include "input/input.h"
 #include "laminate/laminate.h"
 #include "plate/plate.h"
 #include "report/banner.h"
 #include "report/report.h"
+#include "system/system.h"
 #include "text/run_ended.h"
 
 namespace keldrim {
@@ -29,16 +26,7 @@ public:
     explicit DescriptorFailureLine(int errors) : errors_(errors) {}
     void write(const char* what, const char* detail) override
     {
-        char prefix[] = "keldrim: ";
-        char end[] = "\n";
-        iovec parts[] = {{prefix, sizeof prefix - 1},
-                         {const_cast<char*>(what), std::strlen(what)},
-                         {const_cast<char*>(detail), std::strlen(detail)},
-                         {end, 1}};
-        ssize_t written = 0;
-        do {
-            written = ::writev(errors_, parts, 4);
-        } while (written < 0 && errno == EINTR);
+        sys::writeLine(errors_, {"keldrim: ", what, detail, "\n"});
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,21 @@ int writeAll(int fd, std::string_view text)
         return errno;
     }
     return 0;
+}
+
+void writeLine(int fd, std::initializer_list<std::string_view> parts)
+{
+    constexpr std::size_t kMaxParts = 8;
+    iovec vectors[kMaxParts];
+    int count = 0;
+    for (std::string_view part : parts) {
+        if (count == static_cast<int>(kMaxParts)) {
+            break;
+        }
+        vectors[count++] = {const_cast<char*>(part.data()), part.size()};
+    }
+    while (::writev(fd, vectors, count) < 0 && errno == EINTR) {
+    }
 }
 
 void prepareProcess()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ ReadResult readSome(int fd, char* buffer, std::size_t size);
 // Writes all of `text` to `fd`: again after an interrupted or partial write,
 // waiting when a non-blocking descriptor is full. 0, or the error number.
 int writeAll(int fd, std::string_view text);
+
+// Writes `parts` one after the other to `fd` in one call, allocating nothing
+// (it may follow memory exhaustion): the line that ends a failed run. An
+// interrupted call is made again; any other failure is left unreported, as
+// there is nowhere left to report it.
+void writeLine(int fd, std::initializer_list<std::string_view> parts);
 
 // What a run needs of its process before it starts: a write past a file-size
 // limit fails with an error the program reports, instead of a signal that
