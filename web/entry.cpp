@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -75,9 +74,8 @@ extern "C" {
 // on standard error).
 int keldrim_run()
 {
-    std::ios::sync_with_stdio(false);
     runState = std::make_unique<keldrim::AnalysisState>();
-    return keldrim::runSession(*runState, std::cin, std::cout, std::cerr);
+    return keldrim::runSession(*runState, 0, 1, 2);
 }
 
 // The values of the last run that the page draws, as a JSON object: the

@@ -79,11 +79,8 @@ void chooseLoadingType(LoadCase& load, Console& console)
     while (true) {
         console.print(kMenu);
         load.bucklingOption = kNoSubMenuAnswer;
-        const ReadOutcome outcome = console.readGuarded({&load.kind});
-        if (outcome == ReadOutcome::EndOfInput) {
-            throw inputEnded({"the type of loading (1 to 6)"});
-        }
-        if (outcome == ReadOutcome::Done && isMenuKind(load.kind)) {
+        if (console.readOrAskAgain({&load.kind}, {"the type of loading (1 to 6)"}) &&
+            isMenuKind(load.kind)) {
             return;
         }
         console.print(kMenuError);
@@ -105,11 +102,8 @@ void askNavierLoad(LoadCase& load, Console& console)
 {
     while (true) {
         console.print(kEnterSeriesSize);
-        const ReadOutcome outcome = console.readGuarded({&load.maxTerms});
-        if (outcome == ReadOutcome::EndOfInput) {
-            throw inputEnded({"the maximum value of m = n"});
-        }
-        if (outcome == ReadOutcome::Error || load.maxTerms < 1) {
+        if (!console.readOrAskAgain({&load.maxTerms}, {"the maximum value of m = n"}) ||
+            load.maxTerms < 1) {
             console.print(kSeriesSizeError);
             continue;
         }

@@ -14,19 +14,14 @@ const RecordLayout kNotPositive{
 const RecordLayout kEcho{
     R"L((//'   PLATE DIMENSIONS:'//'     a = ',E12.6/'     b = ',E12.6/'     ASPECT RATIO = ',E12.6//))L"};
 
-// Asks for one dimension; false when the answer was not a number. The end of
-// the input ends the run: the question could never be answered.
+// Asks for one dimension; false when the answer was not a number.
 bool askDimension(Console& console, std::string_view line2, std::string_view line3, float& value,
                   ReadFor what)
 {
     console.printFree({" "});
     console.printFree({line2});
     console.printFree({line3});
-    const ReadOutcome outcome = console.readGuarded({&value});
-    if (outcome == ReadOutcome::EndOfInput) {
-        throw inputEnded(what);
-    }
-    return outcome == ReadOutcome::Done;
+    return console.readOrAskAgain({&value}, what);
 }
 
 }  // namespace

@@ -19,19 +19,13 @@ constexpr auto kBannerText = bannerLayout(
     R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L");
 const RecordLayout kBanner{kBannerText.text};
 
-// The one line that ends a failed run written to a file descriptor in one
-// call; nothing here allocates, so it can follow memory exhaustion.
-class DescriptorFailureLine : public run_detail::FailureLine {
-public:
-    explicit DescriptorFailureLine(int errors) : errors_(errors) {}
-    void write(const char* what, const char* detail) override
-    {
-        sys::writeLine(errors_, {"keldrim: ", what, detail, "\n"});
-    }
-
-private:
-    int errors_;
-};
+// The one line that ends a failed run, "keldrim: <what><detail>", written to
+// `errors` in one call; nothing here allocates, so it can follow memory
+// exhaustion.
+void writeFailureLine(int errors, const char* what, const char* detail)
+{
+    sys::writeLine(errors, {"keldrim: ", what, detail, "\n"});
+}
 
 }  // namespace
 
@@ -50,11 +44,12 @@ void runProgram(AnalysisState& state, Console& console)
     console.pause();
 }
 
-int run_detail::runGuarded(AnalysisState& state, Console& console, FailureLine& failure)
+int runSession(AnalysisState& state, int input, int output, int errors)
 {
+    Console console(input, output);
     const auto failed = [&](const char* what, const char* detail = "") {
         console.flushAfterFailure();
-        failure.write(what, detail);
+        writeFailureLine(errors, what, detail);
         return 1;
     };
     try {
@@ -70,13 +65,6 @@ int run_detail::runGuarded(AnalysisState& state, Console& console, FailureLine& 
         return failed("unexpected error");
     }
     return 0;
-}
-
-int runSession(AnalysisState& state, int input, int output, int errors)
-{
-    Console console(input, output);
-    DescriptorFailureLine failure(errors);
-    return run_detail::runGuarded(state, console, failure);
 }
 
 }  // namespace keldrim

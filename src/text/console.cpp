@@ -1,10 +1,7 @@
 #include "text/console.h"
 
-#include <string>
 #include <utility>
 
-
-#include "text/run_ended.h"
 #include "system/system.h"
 
 namespace keldrim {
@@ -13,27 +10,36 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "   PRESS ENTER TO CONTINUE";
 
+// The longest answer line kept: a longer one ends the run rather than fill
+// the memory (an input that never ends its line, such as /dev/zero).
+constexpr std::size_t kLongestAnswer = std::size_t{1} << 20;
+
+// Output is gathered up to this size and then written out; a longer text
+// goes out at once, after what is gathered.
+constexpr std::size_t kOutputBuffer = 4096;
+
 }  // namespace
 
-std::optional<std::string> Console::DescriptorKeyboard::nextLine()
+Console::Console(int input, int output) : input_(input), output_(output) {}
+
+std::optional<std::string> Console::nextLine()
 {
     constexpr std::size_t kChunk = 4096;
     std::size_t searched = pos_;
     while (true) {
         const std::size_t end = buffer_.find('\n', searched);
-        if (end != std::string::npos) {
-            std::string line = buffer_.substr(pos_, end - pos_);
-            pos_ = end + 1;
+        // A last line without a line end is still a line.
+        if (end != std::string::npos || (ended_ && pos_ < buffer_.size())) {
+            const std::size_t stop = end != std::string::npos ? end : buffer_.size();
+            std::string line = buffer_.substr(pos_, stop - pos_);
+            pos_ = end != std::string::npos ? end + 1 : stop;
             return withoutCarriageReturn(std::move(line));
         }
         if (ended_) {
-            // A last line without a line end is still a line.
-            if (pos_ == buffer_.size()) {
-                return std::nullopt;
-            }
-            std::string line = buffer_.substr(pos_);
-            pos_ = buffer_.size();
-            return withoutCarriageReturn(std::move(line));
+            return std::nullopt;
+        }
+        if (buffer_.size() - pos_ > kLongestAnswer) {
+            throw answerTooLong(kLongestAnswer, asking_);
         }
         // Keep only what is not handed out yet, then read more after it.
         buffer_.erase(0, pos_);
@@ -50,8 +56,6 @@ std::optional<std::string> Console::DescriptorKeyboard::nextLine()
     }
 }
 
-Console::Console(int input, int output) : keyboard_(input), output_(output), source_(keyboard_) {}
-
 int Console::writePending()
 {
     const int error = sys::writeAll(output_, pending_);
@@ -67,100 +71,72 @@ void Console::outputFailed(int error)
 
 void Console::write(std::string_view lines)
 {
-    if (!streams_) {
-        // Gathered up to a page and written out when that is full; a longer
-        // text goes out at once, after what is gathered.
-        constexpr std::size_t kBuffer = 4096;
-        if (lines.size() >= kBuffer) {
-            int error = writePending();
-            if (error == 0) {
-                error = sys::writeAll(output_, lines);
-                outputBroken_ = outputBroken_ || error != 0;
-            }
-            if (error != 0) {
-                outputFailed(error);
-            }
-            return;
+    if (lines.size() >= kOutputBuffer) {
+        int error = writePending();
+        if (error == 0) {
+            error = sys::writeAll(output_, lines);
+            outputBroken_ = outputBroken_ || error != 0;
         }
-        if (pending_.capacity() < kBuffer) {
-            pending_.reserve(kBuffer);
-        }
-        pending_.append(lines);
-        if (pending_.size() >= kBuffer) {
-            if (const int error = writePending()) {
-                outputFailed(error);
-            }
-        }
-        return;
-    }
-    int error = 0;
-    if (!streams_->write(lines, error)) {
-        outputFailed(error);
-    }
-}
-
-void Console::print(const RecordLayout& layout, std::initializer_list<FieldValue> values)
-{
-    lines_.clear();
-    layout.appendTo(lines_, values);
-    write(lines_);
-}
-
-void Console::printFree(std::initializer_list<FreeItem> items)
-{
-    write(formatFreeForm(items));
-}
-
-void Console::flush()
-{
-    if (!streams_) {
-        if (const int error = writePending()) {
+        if (error != 0) {
             outputFailed(error);
         }
         return;
     }
-    int error = 0;
-    if (!streams_->flush(error)) {
+    if (pending_.capacity() < kOutputBuffer) {
+        pending_.reserve(kOutputBuffer);
+    }
+    pending_.append(lines);
+    if (pending_.size() >= kOutputBuffer) {
+        flush();
+    }
+}
+
+void Console::flush()
+{
+    if (const int error = writePending()) {
         outputFailed(error);
     }
 }
 
 void Console::flushAfterFailure() noexcept
 {
-    if (!streams_) {
-        if (!outputBroken_) {
-            (void)writePending();
-        }
-        return;
+    if (!outputBroken_) {
+        (void)writePending();
     }
-    streams_->flushQuietly();
 }
 
-ReadOutcome Console::readGuarded(std::initializer_list<ReadTarget> targets)
+ReadOutcome Console::readStatement(std::initializer_list<ReadTarget> targets, const ReadFor& what,
+                                   ReadFailure* failure)
 {
     flush();
-    return readFreeForm(source_, std::span<const ReadTarget>(targets.begin(), targets.size()));
+    asking_ = what;
+    const ReadOutcome outcome =
+        readFreeForm(*this, std::span<const ReadTarget>(targets.begin(), targets.size()), failure);
+    if (outcome == ReadOutcome::EndOfInput) {
+        throw inputEnded(what);
+    }
+    return outcome;
 }
 
 void Console::read(std::initializer_list<ReadTarget> targets, ReadFor what)
 {
-    flush();
     ReadFailure failure;
-    const ReadOutcome outcome = readFreeForm(
-        source_, std::span<const ReadTarget>(targets.begin(), targets.size()), &failure);
-    if (outcome == ReadOutcome::EndOfInput) {
-        throw inputEnded(what);
-    }
-    if (outcome == ReadOutcome::Error) {
+    if (readStatement(targets, what, &failure) == ReadOutcome::Error) {
         throw unreadableAnswer(failure, what);
     }
+}
+
+bool Console::readOrAskAgain(std::initializer_list<ReadTarget> targets, ReadFor what)
+{
+    return readStatement(targets, what, nullptr) == ReadOutcome::Done;
 }
 
 char Console::readAnswer(ReadFor what)
 {
     flush();
+    asking_ = what;
     char letter = ' ';
-    if (readLetter(source_, letter) == ReadOutcome::EndOfInput) {
+    if (readLetter(*this, letter) == ReadOutcome::EndOfInput) {
         throw inputEnded(what);
     }
     return letter;
@@ -171,7 +147,8 @@ void Console::pause()
     write(kPausePrompt);
     write(kLineEnd);
     flush();
-    (void)source_.nextLine();
+    asking_ = {"Enter at the end of the run"};
+    (void)nextLine();
 }
 
 }  // namespace keldrim

@@ -75,6 +75,11 @@ RunEnded inputEnded(const ReadFor& what)
     return RunEnded("the input ended while waiting for " + described(what));
 }
 
+RunEnded answerTooLong(std::size_t limit, const ReadFor& what)
+{
+    return RunEnded("an answer line longer than " + std::to_string(limit) + " bytes (" + described(what) + ")");
+}
+
 RunEnded unreadableAnswer(const ReadFailure& failure, const ReadFor& what)
 {
     return RunEnded(unreadable(failure, what));

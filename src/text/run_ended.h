@@ -4,6 +4,7 @@
 // it, prints its message on standard error as one line and exits with 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +35,9 @@ struct ReadFor {
 // The end of the keyboard input where an answer was required:
 // "the input ended while waiting for <what>".
 RunEnded inputEnded(const ReadFor& what);
+// An answer line longer than `limit` bytes:
+// "an answer line longer than <limit> bytes (<what>)".
+RunEnded answerTooLong(std::size_t limit, const ReadFor& what);
 // An answer that cannot be used: "\"181GPa\" is not a number (<what>)".
 RunEnded unreadableAnswer(const ReadFailure& failure, const ReadFor& what);
 // A data file that ends too early: "<file>: the file ends before <what>".

@@ -241,8 +241,9 @@ TEST(FileFaults, LinkToNothingAtAPlainReadEndsTheRunCreatingNothing)
 }
 
 // 7. Standard output that cannot be written, standard input that cannot be
-// read and memory exhaustion each end the run with one line and status 1; the
-// files written so far keep what they hold.
+// read and an answer line that never ends (gathered up to 1 MB, well inside
+// a memory limit) each end the run with one line and status 1; the files
+// written so far keep what they hold.
 struct BrokenStream {
     const char* name;
     std::string command;   // how the program is started
@@ -279,9 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "keldrim: standard output could not be written: Bad file descriptor", {}},
         BrokenStream{"InputADirectory", "exec \"$KELDRIM\" < . > /dev/null", "",
                      "keldrim: standard input could not be read: Is a directory", {}},
-        BrokenStream{"MemoryExhaustedByAnEndlessLine",
+        BrokenStream{"EndlessLineUnderAMemoryLimit",
                      "ulimit -v 65536 && exec \"$KELDRIM\" < /dev/zero > /dev/null", "",
-                     "keldrim: out of memory", {}}),
+                     "keldrim: an answer line longer than 1048576 bytes (the answer to READ "
+                     "MATERIAL PROPERTIES FROM FILE? (Y/N))",
+                     {}}),
     [](const ::testing::TestParamInfo<BrokenStream>& info) { return info.param.name; });
 
 // 8. Every file is flushed to disk before it takes its name, and its
