@@ -30,11 +30,7 @@ const RecordLayout kEnterExpansion{
 const RecordLayout kEnterThickness{R"L((/'   INPUT MATERIAL THICKNESS:'/))L"};
 const RecordLayout kEchoHeading{
     R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12    G12'))L"};
-const RecordLayout kEchoModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
 const RecordLayout kEchoExpansionHeading{R"L((/' MATL  ALP11     ALP22    THICKNESS '))L"};
-// Four values for five fields: the thickness lands in the third E10.3 field
-// and the line ends there.
-const RecordLayout kEchoExpansion{R"L((I3,1X,4(E10.3),1X,F9.6))L"};
 
 void typeMaterials(MaterialTable& m, Console& console)
 {
@@ -63,7 +59,7 @@ void typeMaterials(MaterialTable& m, Console& console)
 
 void echoMaterials(const MaterialTable& m, Console& console)
 {
-    writeMaterialTable(console, {kEchoHeading, kEchoModuli, kEchoExpansionHeading, kEchoExpansion}, m);
+    writeMaterialTable(console, {kEchoHeading, kEchoExpansionHeading}, m);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ constexpr auto kBannerText = bannerLayout(
 const RecordLayout kBanner{kBannerText.text};
 const RecordLayout kMaterialsHeading{
     R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12     G12'))L"};
-const RecordLayout kMaterialModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
 const RecordLayout kExpansionHeading{R"L((/' MATL  ALP11     ALP22     THICKNESS '))L"};
-// Four values for five fields: the thickness lands in the third E10.3 field.
-const RecordLayout kMaterialExpansion{R"L((I3,1X,4(E10.3),1X,F9.6))L"};
 const RecordLayout kLaminateHeading{R"L((//' LAMINATE DESCRIPTION:'//))L"};
 const RecordLayout kSymmetric{R"L(('     LAMINATE IS SYMMETRIC'))L"};
 const RecordLayout kPlies{
@@ -49,8 +46,7 @@ bool isYes(char answer)
 
 void writeMaterials(const MaterialTable& m, ReportWriter& report)
 {
-    writeMaterialTable(report, {kMaterialsHeading, kMaterialModuli, kExpansionHeading, kMaterialExpansion},
-                       m);
+    writeMaterialTable(report, {kMaterialsHeading, kExpansionHeading}, m);
 }
 
 void writeLaminate(const AnalysisState& s, ReportWriter& report)
@@ -107,24 +103,6 @@ void writeMatrices(const AnalysisState& s, ReportWriter& report)
     }
 }
 
-// Roughly the size of the report in bytes, from the lengths of its parts (a
-// ply row about 40 bytes, a 3 x 3 matrix with its heading about 200, ...), so
-// that the report is put together in one buffer.
-std::size_t reportSize(const AnalysisState& s)
-{
-    const auto count = [](std::int32_t n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
-    const std::size_t materials = count(s.materials.materialCount);
-    const std::size_t plies = count(s.laminate.plyCount);
-    const PrintOptions& o = s.printOptions;
-    const std::size_t steps = std::min(count(s.loadCase.maxTerms), std::size_t{kMaxSeriesSteps});
-    std::size_t size = 2048 + 120 * materials + 40 * plies + 40 * steps;
-    size += isYes(o.printQ) ? 200 * materials : 0;
-    size += isYes(o.printQBAR) ? 200 * plies : 0;
-    size += isYes(o.printABD) ? 640 : 0;
-    size += isYes(o.printabd) ? 640 : 0;
-    return size;
-}
-
 }  // namespace
 
 void OUTPUT(const AnalysisState& state, Console& console)
@@ -132,7 +110,6 @@ void OUTPUT(const AnalysisState& state, Console& console)
     // Gathered in memory, shown on the console, then put in place: a report
     // that cannot be written ends the run before the closing lines.
     ReplacementFile file(kFileName);
-    file.reserve(reportSize(state));
     ReportWriter report(file, console);
     report.fileOnly(kBanner);
     writeMaterials(state.materials, report);

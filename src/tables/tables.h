@@ -10,14 +10,12 @@ namespace keldrim {
 
 struct MaterialTableLayouts {
     const RecordLayout& heading;           // with the material count
-    const RecordLayout& moduli;            // number, E11, E22, NU12, G12
     const RecordLayout& expansionHeading;  // no values
-    const RecordLayout& expansion;         // number, ALP11, ALP22, THICKNESS
 };
 
-// The materials: the heading, a row of moduli per material, then the
-// expansion heading and a row of expansion coefficients and thickness per
-// material.
+// The materials: the heading, a row of moduli per material (number, E11,
+// E22, NU12, G12), then the expansion heading and a row of expansion
+// coefficients and thickness per material (number, ALP11, ALP22, THICKNESS).
 void writeMaterialTable(LineSink& out, const MaterialTableLayouts& layouts,
                         const MaterialTable& materials);
 

@@ -12,6 +12,7 @@
 
 #include "text/free_form.h"
 #include "text/layout.h"
+#include "text/line_sink.h"
 #include "text/run_ended.h"
 
 namespace keldrim {
@@ -41,7 +42,7 @@ private:
 
 // A file being written anew. Nothing touches the disk until commit(); a
 // writer dropped without commit leaves the old file as it was.
-class ReplacementFile {
+class ReplacementFile : public LineSink {
 public:
     explicit ReplacementFile(std::string name);
     ReplacementFile(const ReplacementFile&) = delete;
@@ -50,12 +51,7 @@ public:
     // Makes room for about `bytes` of content at once, so that a long file
     // is not copied again each time its buffer fills.
     void reserve(std::size_t bytes) { pending_.reserve(bytes); }
-    void write(std::string_view lines);
-    void print(const RecordLayout& layout, std::initializer_list<FieldValue> values = {})
-    {
-        layout.appendTo(pending_, values);
-    }
-    void printFree(std::initializer_list<FreeItem> items) { write(formatFreeForm(items)); }
+    void write(std::string_view lines) override;
     // The content written so far.
     std::string_view content() const { return pending_; }
 

@@ -12,65 +12,6 @@ void layout_detail::malformed(std::string_view notation, std::size_t pos)
                                 ": " + std::string(notation));
 }
 
-// Collects the codes of a layout as they are read.
-class RecordLayout::CodeList {
-public:
-    CodeList(std::vector<Code>& codes, std::string_view notation)
-        : codes_(codes), notation_(notation)
-    {
-    }
-
-    void text(std::string_view piece)
-    {
-        codes_.push_back({Code::Kind::Text, 0, static_cast<std::uint32_t>(piece.size()),
-                          static_cast<std::uint32_t>(piece.data() - notation_.data())});
-    }
-    void blanks(int count) { codes_.push_back({Code::Kind::Blanks, 0, static_cast<std::uint32_t>(count)}); }
-    void newLine() { codes_.push_back({Code::Kind::NewLine}); }
-    void field(char letter, int width, int decimals)
-    {
-        const Code::Kind kind = letter == 'I'   ? Code::Kind::Integer
-                                : letter == 'F' ? Code::Kind::Fixed
-                                : letter == 'E' ? Code::Kind::Exponent
-                                                : Code::Kind::Alpha;
-        codes_.push_back({kind, static_cast<std::uint16_t>(decimals), static_cast<std::uint32_t>(width)});
-    }
-
-    std::size_t mark() const { return codes_.size(); }
-    void repeatSince(std::size_t mark, int repeat)
-    {
-        if (repeat == 0) {
-            codes_.resize(mark);
-            return;
-        }
-        const std::size_t end = codes_.size();
-        for (int i = 1; i < repeat; ++i) {
-            for (std::size_t k = mark; k < end; ++k) {
-                codes_.push_back(codes_[k]);
-            }
-        }
-    }
-
-private:
-    std::vector<Code>& codes_;
-    std::string_view notation_;
-};
-
-const std::vector<RecordLayout::Code>& RecordLayout::codes() const
-{
-    if (!read_) {
-        // Read into a list kept from layout to layout, then copied at its
-        // size, so that each layout's list is one allocation of its own size.
-        static std::vector<Code> scratch;
-        scratch.clear();
-        CodeList list(scratch, notation());
-        layout_detail::readLayout(notation(), list);
-        codes_.assign(scratch.begin(), scratch.end());
-        read_ = true;
-    }
-    return codes_;
-}
-
 namespace {
 
 float asReal(const FieldValue& v)
@@ -95,66 +36,69 @@ std::int32_t asInteger(const FieldValue& v)
     return static_cast<std::int32_t>(std::get<float>(v));
 }
 
-}  // namespace
+// Writes the codes of a layout as they are read, taking the values in order;
+// stops at the first data code with no value left.
+class Writer {
+public:
+    Writer(std::string& out, std::span<const FieldValue> values) : out_(out), values_(values) {}
 
-std::string RecordLayout::format(std::span<const FieldValue> values) const
-{
-    std::string out;
-    out.reserve(160);
-    appendTo(out, values);
-    return out;
-}
-
-void RecordLayout::appendTo(std::string& out, std::span<const FieldValue> values) const
-{
-    using Kind = Code::Kind;
-    const char* const text = notation().data();
-    std::uint32_t pendingBlanks = 0;  // an nX is written only when something follows it on the line
-    std::size_t next = 0;
-
-    auto blanksBefore = [&] {
-        if (pendingBlanks > 0) {
-            out.append(pendingBlanks, ' ');
-            pendingBlanks = 0;
-        }
-    };
-
-    for (const Code& code : codes()) {
-        switch (code.kind) {
-        case Kind::Text:
-            blanksBefore();
-            out.append(text + code.offset, code.count);
-            continue;
-        case Kind::Blanks:
-            pendingBlanks += code.count;
-            continue;
-        case Kind::NewLine:
-            out.append(kLineEnd);
-            pendingBlanks = 0;
-            continue;
-        default:
-            break;
-        }
-        if (next == values.size()) {
-            break;  // no value left: output stops at this code
-        }
-        const FieldValue& v = values[next++];
+    void text(std::string_view piece)
+    {
         blanksBefore();
-        switch (code.kind) {
-        case Kind::Integer:
-            appendInteger(out, static_cast<int>(code.count), asInteger(v));
+        out_.append(piece);
+    }
+    void blanks(int count) { pendingBlanks_ += static_cast<std::size_t>(count); }
+    void newLine()
+    {
+        out_.append(kLineEnd);
+        pendingBlanks_ = 0;
+    }
+    void field(char letter, int width, int decimals)
+    {
+        if (next_ == values_.size()) {
+            stopped_ = true;
+            return;
+        }
+        const FieldValue& v = values_[next_++];
+        blanksBefore();
+        switch (letter) {
+        case 'I':
+            appendInteger(out_, width, asInteger(v));
             break;
-        case Kind::Fixed:
-            appendFixed(out, static_cast<int>(code.count), code.decimals, asReal(v));
+        case 'F':
+            appendFixed(out_, width, decimals, asReal(v));
             break;
-        case Kind::Exponent:
-            appendExponent(out, static_cast<int>(code.count), code.decimals, asReal(v));
+        case 'E':
+            appendExponent(out_, width, decimals, asReal(v));
             break;
         default:
-            appendAlpha(out, static_cast<int>(code.count), std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
+            appendAlpha(out_, width, std::holds_alternative<char>(v) ? std::get<char>(v) : '?');
             break;
         }
     }
+    bool stopped() const { return stopped_; }
+
+private:
+    // An nX is written only when something follows it on the line.
+    void blanksBefore()
+    {
+        out_.append(pendingBlanks_, ' ');
+        pendingBlanks_ = 0;
+    }
+
+    std::string& out_;
+    std::span<const FieldValue> values_;
+    std::size_t next_ = 0;
+    std::size_t pendingBlanks_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+void appendLayout(std::string& out, std::string_view notation, std::span<const FieldValue> values)
+{
+    Writer writer(out, values);
+    layout_detail::readLayout(notation, writer);
     out.append(kLineEnd);
 }
 

@@ -17,22 +17,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
-#include <vector>
 
 namespace keldrim {
 
 // A value for a data code: I takes an integer, F and E a real, A a character.
 using FieldValue = std::variant<std::int32_t, float, char>;
 
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 namespace layout_detail {
 
-// A malformed layout is a fault of the program: throws std::invalid_argument.
+// A malformed layout is a fault of the program: throws std::invalid_argument,
+// and where a layout is checked as it is compiled, that does not compile.
 [[noreturn]] void malformed(std::string_view notation, std::size_t pos);
 
 constexpr bool isDigit(char c)
@@ -40,22 +41,15 @@ constexpr bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// What follows reads the characters through data() rather than operator[]
-// and makes pieces with the (pointer, length) constructor rather than substr,
-// and uses no library search: where GCC tries whether a layout at namespace
-// scope can be built as a constant, a library function that asks
-// std::is_constant_evaluated() (operator[] does, for its debug check) makes it
-// give up and build the layout at start-up instead.
-
 // Reads an unsigned number at pos; -1 when there is none.
 constexpr int readNumber(std::string_view s, std::size_t& pos)
 {
-    if (pos >= s.size() || !isDigit(s.data()[pos])) {
+    if (pos >= s.size() || !isDigit(s[pos])) {
         return -1;
     }
     int n = 0;
-    while (pos < s.size() && isDigit(s.data()[pos])) {
-        n = n * 10 + (s.data()[pos] - '0');
+    while (pos < s.size() && isDigit(s[pos])) {
+        n = n * 10 + (s[pos] - '0');
         if (n > 10000) {
             malformed(s, pos);
         }
@@ -71,22 +65,22 @@ struct CheckOnly {
     constexpr void blanks(int) {}
     constexpr void newLine() {}
     constexpr void field(char, int, int) {}
-    constexpr int mark() { return 0; }
-    constexpr void repeatSince(int, int) {}
+    constexpr bool stopped() const { return false; }
 };
 
 // Reads the codes of a list up to its closing parenthesis and hands them to
-// `codes` in order: a text as one or more pieces, a group's codes once, then
-// repeatSince(mark() before the group, repeat count) to make them its whole
-// repetition. Returns the position after the parenthesis.
+// `codes` in order, a group's codes as many times as it is repeated, until
+// `codes` has stopped: a text as one or more pieces, blanks, line ends and
+// data fields (letter, width, decimals). Returns the position after the
+// parenthesis (meaningless once `codes` has stopped).
 template <typename Codes>
 constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes)
 {
-    while (true) {
+    while (!codes.stopped()) {
         if (pos >= s.size()) {
             malformed(s, pos);
         }
-        const char c = s.data()[pos];
+        const char c = s[pos];
         if (c == ' ' || c == ',') {
             ++pos;
         } else if (c == ')') {
@@ -96,21 +90,21 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
             // one apostrophe and is handed on as the end of one piece of text.
             std::size_t start = ++pos;
             while (true) {
-                while (pos < s.size() && s.data()[pos] != '\'') {
+                while (pos < s.size() && s[pos] != '\'') {
                     ++pos;
                 }
                 if (pos == s.size()) {
                     malformed(s, pos);
                 }
-                if (pos + 1 < s.size() && s.data()[pos + 1] == '\'') {
-                    codes.text(std::string_view(s.data() + start, pos + 1 - start));
+                if (pos + 1 < s.size() && s[pos + 1] == '\'') {
+                    codes.text(s.substr(start, pos + 1 - start));
                     pos += 2;
                     start = pos;
                     continue;
                 }
                 break;
             }
-            codes.text(std::string_view(s.data() + start, pos - start));
+            codes.text(s.substr(start, pos - start));
             ++pos;
         } else if (c == '/') {
             codes.newLine();
@@ -120,18 +114,25 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
             if (pos >= s.size()) {
                 malformed(s, pos);
             }
-            if (s.data()[pos] == 'X') {
+            if (s[pos] == 'X') {
                 codes.blanks(repeat);
                 ++pos;
-            } else if (s.data()[pos] == '/') {
+            } else if (s[pos] == '/') {
                 for (int i = 0; i < repeat; ++i) {
                     codes.newLine();
                 }
                 ++pos;
-            } else if (s.data()[pos] == '(') {
-                const auto mark = codes.mark();
-                pos = readList(s, pos + 1, codes);
-                codes.repeatSince(mark, repeat);
+            } else if (s[pos] == '(') {
+                // The group is checked once and then read as many times as
+                // it is repeated.
+                const std::size_t start = pos + 1;
+                CheckOnly check;
+                pos = readList(s, start, check);
+                if constexpr (!std::is_same_v<Codes, CheckOnly>) {
+                    for (int i = 0; i < repeat && !codes.stopped(); ++i) {
+                        (void)readList(s, start, codes);
+                    }
+                }
             } else {
                 malformed(s, pos);
             }
@@ -140,7 +141,7 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
             int width = readNumber(s, pos);
             int decimals = 0;
             if (c == 'F' || c == 'E') {
-                if (width < 1 || pos >= s.size() || s.data()[pos] != '.') {
+                if (width < 1 || pos >= s.size() || s[pos] != '.') {
                     malformed(s, pos);
                 }
                 ++pos;
@@ -159,6 +160,7 @@ constexpr std::size_t readList(std::string_view s, std::size_t pos, Codes& codes
             malformed(s, pos);
         }
     }
+    return pos;
 }
 
 // Reads a whole layout: blanks, the list in parentheses, blanks.
@@ -166,14 +168,17 @@ template <typename Codes>
 constexpr void readLayout(std::string_view notation, Codes& codes)
 {
     std::size_t pos = 0;
-    while (pos < notation.size() && notation.data()[pos] == ' ') {
+    while (pos < notation.size() && notation[pos] == ' ') {
         ++pos;
     }
-    if (pos >= notation.size() || notation.data()[pos] != '(') {
+    if (pos >= notation.size() || notation[pos] != '(') {
         malformed(notation, pos);
     }
     pos = readList(notation, pos + 1, codes);
-    while (pos < notation.size() && notation.data()[pos] == ' ') {
+    if (codes.stopped()) {
+        return;
+    }
+    while (pos < notation.size() && notation[pos] == ' ') {
         ++pos;
     }
     if (pos != notation.size()) {
@@ -181,68 +186,59 @@ constexpr void readLayout(std::string_view notation, Codes& codes)
     }
 }
 
+// Checks a notation: throws std::invalid_argument where it is malformed.
+constexpr void check(std::string_view notation)
+{
+    CheckOnly codes;
+    readLayout(notation, codes);
+}
+
 }  // namespace layout_detail
 
-// A layout is checked when it is made (a malformed one throws
-// std::invalid_argument) and read into its codes when it is first used. A
-// layout made from a character array, as the program's are made from string
-// literals, only refers to the array, which must outlive it: made at
-// namespace scope, such a layout is a constant and costs nothing at start-up.
-// The first format() of a layout fills it in (through one list shared by all
-// layouts), so layouts must not be first used by two threads at once.
+// The lines of one statement of the layout `notation`, each ended by CR LF,
+// appended to `out`.
+void appendLayout(std::string& out, std::string_view notation, std::span<const FieldValue> values);
+
+// A layout of the program: made from a string literal (or a constant array)
+// and checked as the program is compiled, so that a malformed layout does not
+// compile. It refers to the characters, which are constants.
 class RecordLayout {
 public:
     template <std::size_t N>
-    constexpr explicit RecordLayout(const char (&notation)[N])
-        : literal_(notation, N - 1)
+    consteval explicit RecordLayout(const char (&notation)[N]) : notation_(notation, N - 1)
     {
-        layout_detail::CheckOnly check;
-        layout_detail::readLayout(literal_, check);
-    }
-    // Any other notation is copied.
-    explicit RecordLayout(std::string_view notation)
-        : owned_(std::make_shared<const std::string>(notation))
-    {
-        layout_detail::CheckOnly check;
-        layout_detail::readLayout(*owned_, check);
+        layout_detail::check(notation_);
     }
 
-    // The lines of one statement, each ended by CR LF.
-    std::string format(std::span<const FieldValue> values) const;
-    std::string format(std::initializer_list<FieldValue> values = {}) const
+    void appendTo(std::string& out, std::span<const FieldValue> values) const
     {
-        return format(std::span<const FieldValue>(values.begin(), values.size()));
-    }
-    // The same lines appended to `out`.
-    void appendTo(std::string& out, std::span<const FieldValue> values) const;
-    void appendTo(std::string& out, std::initializer_list<FieldValue> values = {}) const
-    {
-        appendTo(out, std::span<const FieldValue>(values.begin(), values.size()));
+        appendLayout(out, notation_, values);
     }
 
 private:
-    // Twelve bytes a code: a run reads a few thousand of them.
-    struct Code {
-        enum class Kind : std::uint8_t { Text, Blanks, NewLine, Integer, Fixed, Exponent, Alpha };
-        Kind kind;
-        std::uint16_t decimals = 0;  // Fixed and Exponent (at most 10000)
-        std::uint32_t count = 0;     // Text: its length; Blanks: n; data codes: field width
-        std::uint32_t offset = 0;    // Text: where it begins in the notation
-    };
-    class CodeList;
-
-    std::string_view notation() const { return owned_ ? std::string_view(*owned_) : literal_; }
-    const std::vector<Code>& codes() const;
-
-    // No std::string here: a layout made from a literal must be a constant
-    // that the compiler can build, and GCC does not build a std::string member
-    // as a constant where the initialisation is not required to be one.
-    std::string_view literal_;
-    std::shared_ptr<const std::string> owned_;
-    mutable std::vector<Code> codes_;
-    mutable bool read_ = false;
+    std::string_view notation_;
 };
 
-inline constexpr std::string_view kLineEnd = "\r\n";
+// A layout put together from pieces, string literals, when the program is
+// compiled: its text is a constant like a single literal.
+template <std::size_t N>
+struct JoinedLayout {
+    char text[N];
+};
+
+template <std::size_t... N>
+consteval JoinedLayout<(N + ...) - sizeof...(N) + 1> joinLayout(const char (&... pieces)[N])
+{
+    JoinedLayout<(N + ...) - sizeof...(N) + 1> joined{};
+    std::size_t at = 0;
+    const auto append = [&](const char* piece, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            joined.text[at++] = piece[i];
+        }
+    };
+    (append(pieces, N - 1), ...);
+    joined.text[at] = '\0';
+    return joined;
+}
 
 }  // namespace keldrim

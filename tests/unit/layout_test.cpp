@@ -1,6 +1,7 @@
 // Unit tests of the record layout interpreter: texts, nX, slashes, repeat
 // groups, the stop at the first data code with no value left, the CR LF line
-// ends, and the refusal of malformed layouts.
+// ends, and the refusal of malformed layouts (which, for a RecordLayout,
+// is a compile error: tests/layout_compile_check.cmake).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,7 +28,8 @@ void expectLayouts(const std::vector<LayoutCase>& cases)
 {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(std::string("layout ") + c.layout);
-        const std::string text = RecordLayout(c.layout).format(c.values);
+        std::string text;
+        appendLayout(text, c.layout, c.values);
         EXPECT_EQ(visible(text), visible(c.expected));
     }
 }
@@ -153,8 +155,9 @@ TEST(RecordLayoutTest, EveryLineEndsWithCarriageReturnAndLineFeed)
     };
     for (const char* layout : layouts) {
         SCOPED_TRACE(layout);
-        const std::string text =
-            RecordLayout(layout).format({std::int32_t{1}, 2.0f, 3.0f});
+        const FieldValue values[] = {std::int32_t{1}, 2.0f, 3.0f};
+        std::string text;
+        appendLayout(text, layout, values);
         ASSERT_GE(text.size(), 2u);
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -192,10 +195,12 @@ TEST(RecordLayoutTest, MalformedLayoutsAreRefused)
         "(2(I3)",
         "(I3))",
         "(-3X)",
+        // A group repeated no times is checked all the same.
+        "(0(Q3))",
     };
     for (const char* layout : layouts) {
         SCOPED_TRACE(std::string("layout \"") + layout + "\"");
-        EXPECT_THROW(RecordLayout{layout}, std::invalid_argument);
+        EXPECT_THROW(layout_detail::check(layout), std::invalid_argument);
     }
 }
 
