@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 
 #include "plate/bending_terms.h"
 #include "plate/plate.h"
@@ -74,43 +73,6 @@ float termSum(const TermTable& term, int j)
     return S;
 }
 
-// Adds the n terms t[0..n-1] to S one by one.
-inline void addEach(float& S, const double* t, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        add(S, t[i]);
-    }
-}
-
-// The sums of entries j, j + 1, ..., j + W - 1 at once (W = the number of
-// indices w), into S[0..W-1]: the same W sums, each adding its own terms in
-// its own order, interleaved so that W independent additions are under way at
-// a time (one running sum waits for every addition before it).
-template <std::size_t... w>
-void groupTermSums(const TermTable& term, int j, float* S, std::index_sequence<w...>)
-{
-    constexpr std::size_t W = sizeof...(w);
-    const auto size = static_cast<std::size_t>(j);
-    float sum[W] = {};
-    // Rows 0..j-1, which all W use: the first j terms of the row for every
-    // sum, then the w further terms that sum w takes of it.
-    for (std::size_t i = 0; i < size; ++i) {
-        const double* row = term[i].data();
-        for (std::size_t k = 0; k < size; ++k) {
-            const double t = row[k];
-            (add(sum[w], t), ...);
-        }
-        (addEach(sum[w], row + size, w), ...);
-    }
-    // The rows j..j+W-2, for the sums that reach them: sum w takes the rows
-    // and the columns below j + w.
-    for (std::size_t r = 0; r + 1 < W; ++r) {
-        const double* row = term[size + r].data();
-        ((w > r ? addEach(sum[w], row, size + w) : void()), ...);
-    }
-    ((S[w] = sum[w]), ...);
-}
-
 // The convergence study shared by the three loads; `loadCoefficient(m, n)`
 // gives the float Q of the term (m, n).
 template <typename LoadCoefficient>
@@ -128,17 +90,14 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
     const float R = float(A / double(b));
     const double r = double(R);
 
-    // The parts of the bending stiffness Dmn (as modeStiffness forms it) and
-    // of the in-plane load term Nmn that depend on m alone or on n alone, each
-    // formed once by the very operations that form it inside the term.
-    const double twiceD = ((D.D66 * 2.0) + D.D12) * 2.0;
+    // The parts of the in-plane load term Nmn that depend on m alone or on n
+    // alone, each formed once by the very operations that form it inside the
+    // term.
     const double loadScale = (A / pi) * (A / pi);
-    OddTable bendingM{}, bendingN{}, loadM{}, loadN{};
+    OddTable loadM{}, loadN{};
     for (int i = 0; i < steps; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const double fk = double(2 * i + 1);
-        bendingM[at] = ((fk * fk) * (fk * fk)) * D.D11;
-        bendingN[at] = (((fk * r) * (fk * r)) * ((fk * r) * (fk * r))) * D.D22;
         loadM[at] = (fk * fk) * Nxx;
         loadN[at] = ((fk * r) * (fk * r)) * Nyy;
     }
@@ -153,46 +112,16 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
             const double fn = double(n);
             const auto nk = static_cast<std::size_t>(k);
             const float Q = loadCoefficient(m, n);
-            const double fmnr = (fm * fn) * r;
-            const float Dmn = float((bendingM[mi] + twiceD * (fmnr * fmnr)) + bendingN[nk]);
+            const float Dmn = plate_detail::modeStiffness(fm, fn, R, D);
             const float Nmn = float(loadScale * (loadM[mi] + loadN[nk]));
             const float DEN = float(double(Dmn) + double(Nmn));
             term[mi][nk] = double(Q) / double(DEN);
         }
     }
 
-    std::array<float, kMaxSeriesSteps + 1> S{};  // S[j]: the sum of entry j
-    // Eight entries at a time (four where there are fewer than eight). The
-    // entries left over at the end are summed by one more group ending with
-    // the last entry: the entries before them that it takes along come out
-    // the same again, and a lone sum, which waits for each of its additions
-    // in turn, would cost more.
-    const auto eight = [&](int first) {
-        groupTermSums(term, first, &S[static_cast<std::size_t>(first)], std::make_index_sequence<8>());
-    };
-    int j = 1;
-    for (; j + 7 <= steps; j += 8) {
-        eight(j);
-    }
-    if (j <= steps && steps >= 8) {
-        eight(steps - 7);
-        j = steps + 1;
-    }
-    for (; j + 3 <= steps; j += 4) {
-        groupTermSums(term, j, &S[static_cast<std::size_t>(j)], std::make_index_sequence<4>());
-    }
-    if (j <= steps && steps >= 4) {
-        groupTermSums(term, steps - 3, &S[static_cast<std::size_t>(steps - 3)],
-                      std::make_index_sequence<4>());
-        j = steps + 1;
-    }
-    for (; j <= steps; ++j) {
-        S[static_cast<std::size_t>(j)] = termSum(term, j);
-    }
-
     const double B = double(b);
-    for (j = 1; j <= steps; ++j) {
-        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(S[static_cast<std::size_t>(j)]));
+    for (int j = 1; j <= steps; ++j) {
+        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(termSum(term, j)));
     }
 }
 
