@@ -78,20 +78,23 @@ std::optional<float> parseReal(std::string_view token)
     // [sign] digits [. digits] [(E|D) [sign] digits], at least one mantissa digit.
     std::string text;
     std::size_t pos = 0;
-    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
-        text.push_back(token[pos++]);
-    }
-    int mantissaDigits = 0;
-    while (pos < token.size() && token[pos] >= '0' && token[pos] <= '9') {
-        text.push_back(token[pos++]);
-        ++mantissaDigits;
-    }
+    const auto copySign = [&] {
+        if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+            text.push_back(token[pos++]);
+        }
+    };
+    const auto copyDigits = [&] {
+        int count = 0;
+        for (; pos < token.size() && token[pos] >= '0' && token[pos] <= '9'; ++count) {
+            text.push_back(token[pos++]);
+        }
+        return count;
+    };
+    copySign();
+    int mantissaDigits = copyDigits();
     if (pos < token.size() && token[pos] == '.') {
         text.push_back(token[pos++]);
-        while (pos < token.size() && token[pos] >= '0' && token[pos] <= '9') {
-            text.push_back(token[pos++]);
-            ++mantissaDigits;
-        }
+        mantissaDigits += copyDigits();
     }
     if (mantissaDigits == 0) {
         return std::nullopt;
@@ -103,15 +106,8 @@ std::optional<float> parseReal(std::string_view token)
         }
         text.push_back('E');
         ++pos;
-        if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
-            text.push_back(token[pos++]);
-        }
-        int exponentDigits = 0;
-        while (pos < token.size() && token[pos] >= '0' && token[pos] <= '9') {
-            text.push_back(token[pos++]);
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0 || pos != token.size()) {
+        copySign();
+        if (copyDigits() == 0 || pos != token.size()) {
             return std::nullopt;
         }
     }
