@@ -17,26 +17,26 @@ namespace {
 
 constexpr const char* kFileName = "LAMINATE";
 
-const RecordLayout kReadFromFile{R"L((/'   READ LAMINATE DESCRIPTION FROM FILE?  (Y/N)'/))L"};
-const RecordLayout kNoFile{
+constinit const RecordLayout kReadFromFile{R"L((/'   READ LAMINATE DESCRIPTION FROM FILE?  (Y/N)'/))L"};
+constinit const RecordLayout kNoFile{
     R"L((//'           ***SORRY!!***'//'   A FILE CONTAINING THE LAMINATE DESCRIPTION DOES NOT EXIST'/'   YOU MUST INPUT THE LAMINATE DESCRIPTION FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
-const RecordLayout kEnterPlyCount{
+constinit const RecordLayout kEnterPlyCount{
     R"L((/'   THE LAMINATE IS ASSUMED TO BE SYMMETRIC'//'   ENTER NUMBER OF SYMMETRIC PLIES'))L"};
-const RecordLayout kTooManyPlies{
+constinit const RecordLayout kTooManyPlies{
     R"L((//'                  ***SORRY!!***'//'   THIS PROGRAM WAS WRITTEN FOR A MAXIMUM OF 60 PLIES.'/'   THEREFORE, THE MAXIMUM NUMBER OF SYMMETRIC PLIES IS 30.'/'   PLEASE INPUT A LOWER NUMBER OF SYMMETRIC PLIES.'/))L"};
-const RecordLayout kTooFewPlies{
+constinit const RecordLayout kTooFewPlies{
     R"L((//'                  ***SORRY!!***'//'   THE NUMBER OF SYMMETRIC PLIES MUST BE AT LEAST 1.'/))L"};
-const RecordLayout kEnterPly{
+constinit const RecordLayout kEnterPly{
     R"L((/'   INPUT MATERIAL NUMBER AND FIBER ANGLE (IN DEGREES) FOR PLY ',I3))L"};
-const RecordLayout kUnknownMaterial{
+constinit const RecordLayout kUnknownMaterial{
     R"L((//'     ****ERROR!*****'//' YOU HAVE ENTERED A MATERIAL NUMBER:',I2,','/' BUT ONLY ',I1,' MATERIALS HAVE BEEN DEFINED'//))L"};
-const RecordLayout kEchoHeading{
+constinit const RecordLayout kEchoHeading{
     R"L((/'   A TOTAL OF',I3,' PLIES HAVE BEEN INPUT:'//'  PLY NO     MATL NO      THICKNESS     FIBER ANGLE'))L"};
-const RecordLayout kEchoPly{R"L((I5,6X,I5,10X,F8.6,10X,F7.2))L"};
-const RecordLayout kEchoTotal{R"L((/'   TOTAL LAMINATE THICKNESS = ',F9.6))L"};
-const RecordLayout kAngleWarning{
+constinit const RecordLayout kEchoPly{R"L((I5,6X,I5,10X,F8.6,10X,F7.2))L"};
+constinit const RecordLayout kEchoTotal{R"L((/'   TOTAL LAMINATE THICKNESS = ',F9.6))L"};
+constinit const RecordLayout kAngleWarning{
     R"L((//'     ****WARNING!!****'/'  THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR'/'  SPECIALLY-ORTHOTROPIC PLATES.  MOST SPECIALLY-ORTHOTROPIC'/'  PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE '/'  ENTERED FIBER ANGLES OTHER THAN 0- OR 90-DEGS, SO THE '/'  PLATE DEFINED MAY NOT BE SPECIALLY-ORTHOTROPIC, AND THE'/'  SOLUTIONS RETURNED BY THIS PROGRAM MAY BE IN ERROR'//))L"};
-const RecordLayout kSymmetryMark{"(A1)"};
+constinit const RecordLayout kSymmetryMark{"(A1)"};
 
 bool isMaterialNumber(std::int32_t number, std::int32_t materialCount)
 {

@@ -14,63 +14,63 @@ namespace {
 
 constexpr const char* kFileName = "PLOADS";
 
-const RecordLayout kReadFromFile{R"L((/'   READ PLATE LOADING FROM FILE? (Y/N)'/))L"};
-const RecordLayout kNoFile{
+constinit const RecordLayout kReadFromFile{R"L((/'   READ PLATE LOADING FROM FILE? (Y/N)'/))L"};
+constinit const RecordLayout kNoFile{
     R"L((//'             ***SORRY!!***'//'   A FILE CONTAINING COMPATIBLE PLATE LOADS DOES NOT EXIST'/'   YOU MUST INPUT LOADS FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
-const RecordLayout kMenu{
+constinit const RecordLayout kMenu{
     R"L((/'   SELECT TYPE OF LOADING:'/'    1 = SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S1'/'        (DESCRIBED IN SECTION 10.3)'/'    2 = SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S4'/'        (DESCRIBED IN SECTION 10.4)'/'    3 = SINUSOIDAL LOAD WITH SIMPLE SUPPORTS OF TYPE S2'/'        ALONG x=0,a AND TYPE S1 ALONG y=0,b'/'        (DESCRIBED IN SECTION 10.5)'/'    4 = NON-SINUSOIDAL TRANSVERSE LOADS'/'        (DESCRIBED IN SECTION 10.6)'/'    5 = BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S4'/'        (DESCRIBED IN SECTION 10.7)'/'    6 = THERMAL BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S1'/'        (DESCRIBED IN SECTION 10.8)'//))L"};
-const RecordLayout kMenuError{
+constinit const RecordLayout kMenuError{
     R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE TYPE OF LOADING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 6'/))L"};
-const RecordLayout kEnterQo{
+constinit const RecordLayout kEnterQo{
     R"L((/'   A TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = qo*sin(Pi*x/a)*sin(Pi*y/b)'//'   IS APPLIED TO THE PLATE.  INPUT CONSTANT "qo":'/))L"};
-const RecordLayout kEnterSeriesSize{
+constinit const RecordLayout kEnterSeriesSize{
     R"L((/'   THE NON-SINUSOIDAL LOAD WILL BE REPRESENTED IN'/'   TERMS OF A FOURIER SERIES EXPANSION (SEE SECTION 9.4)'//'   THE SAME NUMBER OF TERMS IN x AND y WILL BE USED'/'   (I.E., IT IS ASSUMED THAT m = n)'//'   ENTER THE MAXIMUM VALUE OF m = n'/'   (MINIMUM RECOMMENDED VALUE = 10, MAXIMUM = 50)'//))L"};
-const RecordLayout kSeriesSizeError{
+constinit const RecordLayout kSeriesSizeError{
     R"L((//'   ****ERROR!!****'//'  THE VALUE OF m AND n MUST BE A POSITIVE INTEGER GREATER'/'  THAN OR EQUAL TO 1 AND LESS THAN 51'//))L"};
-const RecordLayout kSeriesSizeTooLarge{
+constinit const RecordLayout kSeriesSizeTooLarge{
     R"L((//'     ****SORRY!!*****'//'  THE MAXIMUM ALLOWABLE VALUE FOR m AND n IS 50'//))L"};
-const RecordLayout kNavierMenu{
+constinit const RecordLayout kNavierMenu{
     R"L((/'   SOLUTIONS ARE OBTAINED USING THE NAVIER APPROACH'//'    SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = UNIFORM PRESSURE OVER ENTIRE PLATE (SEE EQ 9.18)'/'      2 = LOAD "P", UNIFORMLY DISTRIBUTED OVER A CENTRAL'/'          INTERIOR REGION OF DIMENSIONS (a/2)x(b/2)'/'          (SEE EQ 9.20)'/'      3 = CONCENTRATED LOAD "P", APPLIED AT CENTER OF PLATE'/'          (SEE EQ 9.22)'/))L"};
-const RecordLayout kEnterPressure{R"L((//'  ENTER UNIFORM TRANSVERSE LOAD (UNITS = FORCE/AREA)'/))L"};
-const RecordLayout kEnterP{R"L((//'  ENTER LOAD "P" (UNITS = FORCE)'/))L"};
-const RecordLayout kNavierMenuError{
+constinit const RecordLayout kEnterPressure{R"L((//'  ENTER UNIFORM TRANSVERSE LOAD (UNITS = FORCE/AREA)'/))L"};
+constinit const RecordLayout kEnterP{R"L((//'  ENTER LOAD "P" (UNITS = FORCE)'/))L"};
+constinit const RecordLayout kNavierMenuError{
     R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE TYPE OF TRANSVERSE LOADING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 3'/))L"};
-const RecordLayout kEnterStressFree{
+constinit const RecordLayout kEnterStressFree{
     R"L((/'   ENTER THE STRESS-FREE TEMPERATURE (OFTEN ASSUMED'/'   TO BE THE CURE TEMPERATURE)'/))L"};
-const RecordLayout kEnterService{R"L((/'   ENTER THE SERVICE TEMPERATURE'))L"};
-const RecordLayout kBucklingMenu{
+constinit const RecordLayout kEnterService{R"L((/'   ENTER THE SERVICE TEMPERATURE'))L"};
+constinit const RecordLayout kBucklingMenu{
     R"L((//'   SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = BUCKLING CAUSED BY Nxx, WITH Nyy = CONSTANT'/'      2 = BUCKLING CAUSED BY Nyy, WITH Nxx = CONSTANT'/'      3 = BUCKLING CAUSED BY SIMULTANEOUS INCREASE OF Nxx AND Nyy,'/'          WHERE Nyy = kNxx'//))L"};
-const RecordLayout kEnterRatio{
+constinit const RecordLayout kEnterRatio{
     R"L((/'  ENTER CONSTANT "k" (NOTE: IF k IS ALGEBRAICALLY'/'                      NEGATIVE, THEN Nxx AND Nyy ARE'/'                      OF OPPOSITE ALGEBRAIC SIGN'/))L"};
-const RecordLayout kBucklingMenuError{
+constinit const RecordLayout kBucklingMenuError{
     R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE LOAD(S) THAT CAUSE BUCKLING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 3'/))L"};
 
-const RecordLayout kEchoHeading{R"L((//'  THE FOLLOWING LOADING CONDITIONS HAVE BEEN DEFINED:'))L"};
-const RecordLayout kEchoSinusoidal{
+constinit const RecordLayout kEchoHeading{R"L((//'  THE FOLLOWING LOADING CONDITIONS HAVE BEEN DEFINED:'))L"};
+constinit const RecordLayout kEchoSinusoidal{
     R"L((//'    THE PLATE IS SUBJECTED TO A SINUSOIDAL TRANSVERSE LOAD:'/'     q(x,y) = (',E12.6,')*sin(Pi*x/a)*sin(Pi*y/b)'//))L"};
-const RecordLayout kEchoUniform{
+constinit const RecordLayout kEchoUniform{
     R"L((//'    THE PLATE IS SUBJECTED TO A CONSTANT TRANSVERSE LOAD:'/'        q = ',E12.6/'    APPLIED OVER ENTIRE AREA OF THE PLATE'//))L"};
-const RecordLayout kEchoBucklingNxx{
+constinit const RecordLayout kEchoBucklingNxx{
     R"L((//'   BUCKLING IS CAUSED BY Nxx, WITH CONSTANT TRANSVERSE LOAD'//'      Nyy = ',E12.6//))L"};
-const RecordLayout kEchoBucklingNyy{
+constinit const RecordLayout kEchoBucklingNyy{
     R"L((//'   BUCKLING IS CAUSED BY Nyy, WITH CONSTANT AXIAL LOAD'//'      Nxx = ',E12.6//))L"};
-const RecordLayout kEchoBucklingBoth{
+constinit const RecordLayout kEchoBucklingBoth{
     R"L((//'   BUCKLING IS CAUSED BY A SIMULTANEOUS INCREASE'/'   IN BOTH Nxx AND Nyy, WHERE:'//'       Nyy = (',E12.6,')*Nxx'//))L"};
-const RecordLayout kEchoThermalBuckling{
+constinit const RecordLayout kEchoThermalBuckling{
     R"L((//'    TEMPERATURE AT WHICH THERMAL BUCKLING OCCURS IS TO BE DETERMINED'//))L"};
-const RecordLayout kEchoPatch{
+constinit const RecordLayout kEchoPatch{
     R"L((//'    A LOAD P = ',E12.6,' IS UNIFORMLY DISTRIBUTED OVER'/'            A CENTERED INTERNAL AREA OF THE PLATE WITH DIMENSIONS'/'           (',E12.6,') X (',E12.6,')'//))L"};
-const RecordLayout kEchoPoint{
+constinit const RecordLayout kEchoPoint{
     R"L((//'   LOAD P = ',E12.6,' IS APPLIED AT THE CENTER OF THE PLATE'/))L"};
-const RecordLayout kEchoSeries{
+constinit const RecordLayout kEchoSeries{
     R"L((//'    A MAXIMUM VALUE OF m = n = ',I2,' WILL BE USED'/'    IN THE FOURIER SERIES EXPANSION OF THIS TRANSVERSE LOAD'//))L"};
-const RecordLayout kEchoResultants{
+constinit const RecordLayout kEchoResultants{
     R"L(('   THE FOLLOWING STRESS RESULTANTS ARE APPLIED:'//'       Nxx = ',E12.6/'       Nyy = ',E12.6//))L"};
-const RecordLayout kEchoResultant{
+constinit const RecordLayout kEchoResultant{
     R"L(('   THE FOLLOWING STRESS RESULTANT IS APPLIED:'//'       Nxx = ',E12.6//))L"};
-const RecordLayout kEchoThreeTemperatures{
+constinit const RecordLayout kEchoThreeTemperatures{
     R"L((/'  STRESS-FREE TEMPERATURE = ',F7.1/'  ASSEMBLY TEMPERATURE = ',F7.1/'  SERVICE TEMPERATURE = ',F7.1))L"};
-const RecordLayout kEchoTwoTemperatures{
+constinit const RecordLayout kEchoTwoTemperatures{
     R"L((/'  STRESS-FREE TEMPERATURE = ',F7.1/'  ASSEMBLY TEMPERATURE = ',F7.1/))L"};
 
 // The loading menu, asked until the answer is one of its six entries.

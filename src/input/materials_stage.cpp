@@ -15,22 +15,22 @@ namespace {
 
 constexpr const char* kFileName = "PPROPS";
 
-const RecordLayout kReadFromFile{R"L((/'   READ MATERIAL PROPERTIES FROM FILE? (Y/N)'/))L"};
-const RecordLayout kNoFile{
+constinit const RecordLayout kReadFromFile{R"L((/'   READ MATERIAL PROPERTIES FROM FILE? (Y/N)'/))L"};
+constinit const RecordLayout kNoFile{
     R"L((//'           ***SORRY!!***'//'   A FILE CONTAINING MATERIAL PROPERTIES DOES NOT YET EXIST'/'   YOU MUST INPUT PROPERTIES FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
-const RecordLayout kEnterCount{R"L((/'   ENTER NUMBER OF MATERIALS'))L"};
-const RecordLayout kTooMany{R"L((/'   ***SORRY!***'//' THE NUMBER OF MATERIALS IS LIMITED TO 5'/))L"};
-const RecordLayout kTooFew{R"L((/'   ***SORRY!***'//' THE NUMBER OF MATERIALS MUST BE AT LEAST 1'/))L"};
-const RecordLayout kConstantProperties{
+constinit const RecordLayout kEnterCount{R"L((/'   ENTER NUMBER OF MATERIALS'))L"};
+constinit const RecordLayout kTooMany{R"L((/'   ***SORRY!***'//' THE NUMBER OF MATERIALS IS LIMITED TO 5'/))L"};
+constinit const RecordLayout kTooFew{R"L((/'   ***SORRY!***'//' THE NUMBER OF MATERIALS MUST BE AT LEAST 1'/))L"};
+constinit const RecordLayout kConstantProperties{
     R"L((/' ALL PROPERTIES ASSUMED TO REMAIN CONSTANT OVER THE'/' TEMPERATURE RANGE OF INTEREST'))L"};
-const RecordLayout kEnterModuli{
+constinit const RecordLayout kEnterModuli{
     R"L((/' FOR MATERIAL NUMBER ',I3,':'/'   INPUT E11, E22, NU12, AND G12'/))L"};
-const RecordLayout kEnterExpansion{
+constinit const RecordLayout kEnterExpansion{
     R"L((/'   INPUT THERMAL EXPANSION COEFFICIENTS, ALPHA11 AND ALPHA22'/))L"};
-const RecordLayout kEnterThickness{R"L((/'   INPUT MATERIAL THICKNESS:'/))L"};
-const RecordLayout kEchoHeading{
+constinit const RecordLayout kEnterThickness{R"L((/'   INPUT MATERIAL THICKNESS:'/))L"};
+constinit const RecordLayout kEchoHeading{
     R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12    G12'))L"};
-const RecordLayout kEchoExpansionHeading{R"L((/' MATL  ALP11     ALP22    THICKNESS '))L"};
+constinit const RecordLayout kEchoExpansionHeading{R"L((/' MATL  ALP11     ALP22    THICKNESS '))L"};
 
 void typeMaterials(MaterialTable& m, Console& console)
 {

@@ -7,11 +7,11 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kNotANumber{
+constinit const RecordLayout kNotANumber{
     R"L((//'    ****ERROR!!***'//'    PLEASE INPUT A NUMERICAL VALUE FOR PLATE LENGTH/WIDTH'//))L"};
-const RecordLayout kNotPositive{
+constinit const RecordLayout kNotPositive{
     R"L((//'    ****ERROR!!***'//'    PLATE LENGTH AND WIDTH MUST BE GREATER THAN ZERO'//))L"};
-const RecordLayout kEcho{
+constinit const RecordLayout kEcho{
     R"L((//'   PLATE DIMENSIONS:'//'     a = ',E12.6/'     b = ',E12.6/'     ASPECT RATIO = ',E12.6//))L"};
 
 // Asks for one dimension; false when the answer was not a number.

@@ -7,10 +7,10 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kPrintQ{R"L((/'   PRINT OUT ALL [Q] MATRICES? (Y/N)'))L"};
-const RecordLayout kPrintQBAR{R"L((/'   PRINT OUT ALL [QBAR] MATRICES? (Y/N)'))L"};
-const RecordLayout kPrintABD{R"L((/'   PRINT OUT THE [ABD] MATRIX? (Y/N)'))L"};
-const RecordLayout kPrintabd{R"L((/'   PRINT OUT THE [abd] MATRIX? (Y/N)'))L"};
+constinit const RecordLayout kPrintQ{R"L((/'   PRINT OUT ALL [Q] MATRICES? (Y/N)'))L"};
+constinit const RecordLayout kPrintQBAR{R"L((/'   PRINT OUT ALL [QBAR] MATRICES? (Y/N)'))L"};
+constinit const RecordLayout kPrintABD{R"L((/'   PRINT OUT THE [ABD] MATRIX? (Y/N)'))L"};
+constinit const RecordLayout kPrintabd{R"L((/'   PRINT OUT THE [abd] MATRIX? (Y/N)'))L"};
 
 }  // namespace
 

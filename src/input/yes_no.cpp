@@ -4,12 +4,12 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kYesNoError{
+constinit const RecordLayout kYesNoError{
     R"L((//'   ***ERROR!***'//'  PLEASE ENTER ONE OF THE FOLLOWING TWO RESPONSES:'/'     "Y" OR "y" (WHICH SIGNIFIES "YES"), OR'/'     "N" OR "n" (WHICH SIGNIFIES "NO")'/))L"};
 
 }  // namespace
 
-const RecordLayout kIsThisCorrect{R"L((/'    IS THIS CORRECT? (Y/N)'/))L"};
+constinit const RecordLayout kIsThisCorrect{R"L((/'    IS THIS CORRECT? (Y/N)'/))L"};
 
 Answer askYesNo(Console& console, const RecordLayout& question, ReadFor what)
 {

@@ -17,27 +17,27 @@ constexpr const char* kFileName = "answer.txt";
 
 constexpr auto kBannerText = bannerLayout(
     R"L('   THIS PROGRAM CALCULATES TRANSVERSE DEFLECTIONS, BUCKLING'/'   LOADS, OR THE TEMPERATURE AT WHICH THERMAL BUCKLING WILL'/'   OCCUR FOR A SIMPLY-SUPPORTED SPECIALLY-ORTHOTROPIC'/'   COMPOSITE LAMINATE, IN ACCORDANCE WITH THE THEORY'/'   PRESENTED IN CHAPTER 10'//)L");
-const RecordLayout kBanner{kBannerText.text};
-const RecordLayout kMaterialsHeading{
+constinit const RecordLayout kBanner{kBannerText.text};
+constinit const RecordLayout kMaterialsHeading{
     R"L((/'   THE ',I3,' MATERIALS PROPERTIES INPUT:'//' MATL   E11        E22      NU12     G12'))L"};
-const RecordLayout kExpansionHeading{R"L((/' MATL  ALP11     ALP22     THICKNESS '))L"};
-const RecordLayout kLaminateHeading{R"L((//' LAMINATE DESCRIPTION:'//))L"};
-const RecordLayout kSymmetric{R"L(('     LAMINATE IS SYMMETRIC'))L"};
-const RecordLayout kPlies{
+constinit const RecordLayout kExpansionHeading{R"L((/' MATL  ALP11     ALP22     THICKNESS '))L"};
+constinit const RecordLayout kLaminateHeading{R"L((//' LAMINATE DESCRIPTION:'//))L"};
+constinit const RecordLayout kSymmetric{R"L(('     LAMINATE IS SYMMETRIC'))L"};
+constinit const RecordLayout kPlies{
     R"L(('     TOTAL NUMBER OF PLIES = ',I3/'     TOTAL PLATE THICKNESS = ',F9.6//))L"};
-const RecordLayout kPlate{
+constinit const RecordLayout kPlate{
     R"L(('     PLATE LENGTH IN x-DIRECTION = a = ',E12.6/'     PLATE LENGTH IN y-DIRECTION = b = ',E12.6//))L"};
-const RecordLayout kPlyHeading{
+constinit const RecordLayout kPlyHeading{
     R"L(('     PLY    MATL                 FIBER'/'     NO.    NO.    THICKNESS     ANGLE'))L"};
-const RecordLayout kPly{R"L((3X,I4,3X,I4,5X,F8.6,3X,F8.2))L"};
-const RecordLayout kMatricesHeading{R"L((//'  STIFFNESS MATRICES:'/))L"};
-const RecordLayout kQHeading{R"L((/'   THE [Q] MATRIX FOR MATERIAL NUMBER ',I2,':'/))L"};
-const RecordLayout kQBARHeading{R"L((/'   THE [QBAR] MATRIX FOR PLY NUMBER ',I2,':'/))L"};
-const RecordLayout kRow3{R"L((3(3X,E13.6)))L"};
-const RecordLayout kThreeEmptyLines{"(//)"};
-const RecordLayout kABDHeading{R"L((/'   THE [ABD] MATRIX IS:'/))L"};
-const RecordLayout kabdHeading{R"L((/'   THE [abd] MATRIX IS:'/))L"};
-const RecordLayout kRow6{R"L((6(E12.5,1X)))L"};
+constinit const RecordLayout kPly{R"L((3X,I4,3X,I4,5X,F8.6,3X,F8.2))L"};
+constinit const RecordLayout kMatricesHeading{R"L((//'  STIFFNESS MATRICES:'/))L"};
+constinit const RecordLayout kQHeading{R"L((/'   THE [Q] MATRIX FOR MATERIAL NUMBER ',I2,':'/))L"};
+constinit const RecordLayout kQBARHeading{R"L((/'   THE [QBAR] MATRIX FOR PLY NUMBER ',I2,':'/))L"};
+constinit const RecordLayout kRow3{R"L((3(3X,E13.6)))L"};
+constinit const RecordLayout kThreeEmptyLines{"(//)"};
+constinit const RecordLayout kABDHeading{R"L((/'   THE [ABD] MATRIX IS:'/))L"};
+constinit const RecordLayout kabdHeading{R"L((/'   THE [abd] MATRIX IS:'/))L"};
+constinit const RecordLayout kRow6{R"L((6(E12.5,1X)))L"};
 
 bool isYes(char answer)
 {

@@ -10,22 +10,22 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kSupportsS1{
+constinit const RecordLayout kSupportsS1{
     R"L((//'   THE PLATE IS SUBJECT TO SIMPLE-SUPPORTS'/'   OF TYPE S1 ALONG ALL FOUR EDGES'//))L"};
-const RecordLayout kSupportsS4{
+constinit const RecordLayout kSupportsS4{
     R"L((//'   THE PLATE IS SUBJECT TO SIMPLE-SUPPORTS'/'   OF TYPE S4 ALONG ALL FOUR EDGES'//))L"};
-const RecordLayout kSupportsS2S1{
+constinit const RecordLayout kSupportsS2S1{
     R"L((//'   THE PLATE IS SUBJECT TO:'/'     SIMPLE SUPPORTS OF TYPE S2 ALONG THE EDGE x = 0,a'/'     SIMPLE SUPPORTS OF TYPE S1 ALONG THE EDGE y = 0,b'//))L"};
-const RecordLayout kTemperatures{
+constinit const RecordLayout kTemperatures{
     R"L((/'   THE STRESS-FREE TEMPERATURE = ',F7.1/'   THE TEMPERATURE AT WHICH THE PLATE'/'   IS ASSEMBLED IN A SURROUNDING STRUCTURE'/'   THAT PROVIDES SIMPLE SUPPORTS = ',F7.1/'   THE SERVICE TEMPERATURE = ',F7.1/))L"};
-const RecordLayout kSinusoidalLoad{
+constinit const RecordLayout kSinusoidalLoad{
     R"L((/'   A TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = (',E12.6,')*sin(Pi*x/a)*sin(Pi*y/b)'//'   IS APPLIED TO THE PLATE'//))L"};
-const RecordLayout kResultants{
+constinit const RecordLayout kResultants{
     R"L((/'   THE FOLLOWING STRESS RESULTANTS ARE APPLIED:'//'      Nxx = ',E12.6/'      Nyy = ',E12.6//))L"};
 // A tab stands between RESULTANT and Nxx.
-const RecordLayout kEdgeResultant{
+constinit const RecordLayout kEdgeResultant{
     "('   UNIFORM STRESS RESULTANT\tNxx = ',E12.6/'   IS APPLIED ALONG THE EDGES x = 0,a'//)"};
-const RecordLayout kDeflection{
+constinit const RecordLayout kDeflection{
     R"L((//'   THE MAXIMUM TRANSVERSE DISPLACEMENT = ',E12.6//'   THIS DISPLACEMENT OCCURS AT THE CENTER OF THE PLATE'))L"};
 // The heading of a Navier convergence table: the load's own lines (ending
 // with an empty line), then the account of the convergence study with the
@@ -53,29 +53,29 @@ consteval auto navierHeading(const char (&loadLines)[N], const char (&nAgrees)[M
 constexpr auto kUniformHeadingText = navierHeading(
     R"L('   A UNIFORM TRANSVERSE LOAD GIVEN BY:'//'     q(x,y) = ',E12.6,' (FORCE/AREA)'//'   IS APPLIED TO THE PLATE'//)L",
     "ARE");
-const RecordLayout kUniformHeading{kUniformHeadingText.text};
+constinit const RecordLayout kUniformHeading{kUniformHeadingText.text};
 constexpr auto kPatchHeadingText = navierHeading(
     R"L('   A TRANSVERSE LOAD GIVEN BY:'//'     P = ',E12.6,' (FORCE)'//'   IS UNIFORMLY DISTRIBUTED OVER A CENTERED INTERIOR'/'   REGION WITH DIMENSIONS (',E12.6,')x(',E12.6,')'//)L",
     "IS");
-const RecordLayout kPatchHeading{kPatchHeadingText.text};
+constinit const RecordLayout kPatchHeading{kPatchHeadingText.text};
 constexpr auto kPointHeadingText = navierHeading(
     R"L('   A CONCENTRATED TRANSVERSE LOAD:'//'     P = ',E12.6,' (FORCE)'//'   IS APPLIED AT THE CENTER OF THE PLATE'//)L",
     "ARE");
-const RecordLayout kPointHeading{kPointHeadingText.text};
-const RecordLayout kSeriesRow{R"L((5X,I2,8X,I4,6X,E12.6))L"};
-const RecordLayout kBucklingHeading{
+constinit const RecordLayout kPointHeading{kPointHeadingText.text};
+constinit const RecordLayout kSeriesRow{R"L((5X,I2,8X,I4,6X,E12.6))L"};
+constinit const RecordLayout kBucklingHeading{
     R"L((//'   BUCKLING OF A PLATE SUBJECTED TO SIMPLE SUPPORTS'/'   OF TYPE S4 ALONG ALL FOUR EDGES IS CONSIDERED'//))L"};
-const RecordLayout kBucklingByNxx{
+constinit const RecordLayout kBucklingByNxx{
     R"L(('   A CONSTANT LOAD:'//'      Nyy = ',E12.6//'   IS APPLIED AND HELD CONSTANT. LOAD Nxx IS THEN APPLIED'/'   AND INCREASED UNTIL BUCKLING OCCURS'//'   BUCKLING WILL OCCUR IN MODE [',I2,',',I2,']'//'   AT A CRITICAL BUCKLING LOAD Nxx = ',E12.6))L"};
-const RecordLayout kBucklingByNyy{
+constinit const RecordLayout kBucklingByNyy{
     R"L(('   A CONSTANT LOAD:'//'      Nxx = ',E12.6//'   IS APPLIED AND HELD CONSTANT. LOAD Nyy IS THEN APPLIED'/'   AND INCREASED UNTIL BUCKLING OCCURS'//'   BUCKLING WILL OCCUR IN MODE [',I2,',',I2,']'//'   AT A CRITICAL BUCKLING LOAD Nyy = ',E12.6))L"};
-const RecordLayout kBucklingTwoConditions{
+constinit const RecordLayout kBucklingTwoConditions{
     R"L(('   BUCKLING IS CAUSED BY THE SIMULTANEOUS INCREASE'/'   IN BOTH Nxx AND Nyy, WHERE:'//'    Nyy = (',E12.6,')*Nxx'//'   TWO CONDITIONS WILL CAUSE BUCKLING.  FIRST, IF:'//'            Nxx = ',E12.6/'            Nyy = ',E12.6//'   BUCKLING WILL OCCUR IN MODE [',I2,',',I2,']'//'   SECOND, IF:'//'            Nxx = ',E12.6/'            Nyy = ',E12.6//'   BUCKLING WILL OCCUR IN MODE [',I2,',',I2,']'))L"};
-const RecordLayout kBucklingOneCondition{
+constinit const RecordLayout kBucklingOneCondition{
     R"L(('   BUCKLING IS CAUSED BY THE SIMULTANEOUS INCREASE'/'   IN BOTH Nxx AND Nyy, WHERE:'//'    Nyy = (',E12.6,')*Nxx'//'   BUCKLING WILL OCCUR IN MODE [',I2,',',I2,']'//'   WHEN:     Nxx = ',E12.6/'             Nyy = ',E12.6))L"};
-const RecordLayout kThermalHeading{
+constinit const RecordLayout kThermalHeading{
     R"L((//'   THERMAL BUCKLING OF A PLATE SUBJECTED TO SIMPLE'/'   SUPPORTS OF TYPE S1 ALONG ALL FOUR EDGES IS CONSIDERED'//))L"};
-const RecordLayout kThermalResult{
+constinit const RecordLayout kThermalResult{
     R"L(('   THE TEMPERATURE AT WHICH THE PLATE IS'/'   ASSEMBLED IN A SURROUNDING STRUCTURE THAT'/'   PROVIDES SIMPLE SUPPORTS = ',F7.1//'   THERMAL BUCKLING WILL OCCUR IN MODE [',I2,',',I2,']'/'   AT A TEMPERATURE OF ',E12.6))L"};
 
 // A product formed in single precision at the time of printing.

@@ -17,7 +17,7 @@ namespace {
 
 constexpr auto kBannerText = bannerLayout(
     R"L('   THE SOLUTIONS FOR SYMMETRIC SPECIALLY-ORTHOTROPIC '/'   LAMINATES SUBJECT TO SIMPLY-SUPPORTED BOUNDARY'/'   CONDITIONS (DESCRIBED IN CHAPTER 10) ARE IMPLEMENTED'/'   IN THIS PROGRAM'//)L");
-const RecordLayout kBanner{kBannerText.text};
+constinit const RecordLayout kBanner{kBannerText.text};
 
 // The one line that ends a failed run, "keldrim: <what><detail>", written to
 // `errors` in one call; nothing here allocates, so it can follow memory

@@ -4,9 +4,9 @@ namespace keldrim {
 
 namespace {
 
-const RecordLayout kModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
+constinit const RecordLayout kModuli{R"L((I3,1X,2(E10.3,1X),F5.2,1X,E10.3))L"};
 // Four values for five fields: the thickness lands in the third E10.3 field.
-const RecordLayout kExpansion{R"L((I3,1X,4(E10.3),1X,F9.6))L"};
+constinit const RecordLayout kExpansion{R"L((I3,1X,4(E10.3),1X,F9.6))L"};
 
 }  // namespace
 

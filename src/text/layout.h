@@ -201,7 +201,10 @@ void appendLayout(std::string& out, std::string_view notation, std::span<const F
 
 // A layout of the program: made from a string literal (or a constant array)
 // and checked as the program is compiled, so that a malformed layout does not
-// compile. It refers to the characters, which are constants.
+// compile. It refers to the characters, which are constants. Layouts are
+// declared constinit: some compilers (Clang 14) check a consteval
+// constructor's call at namespace scope only where the initialisation must
+// be constant.
 class RecordLayout {
 public:
     template <std::size_t N>

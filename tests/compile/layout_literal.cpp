@@ -4,7 +4,7 @@
 #include "text/layout.h"
 
 #ifdef MALFORMED
-const keldrim::RecordLayout kLayout{"('   NUMBER OF PLIES =',I3"};
+constinit const keldrim::RecordLayout kLayout{"('   NUMBER OF PLIES =',I3"};
 #else
-const keldrim::RecordLayout kLayout{"('   NUMBER OF PLIES =',I3)"};
+constinit const keldrim::RecordLayout kLayout{"('   NUMBER OF PLIES =',I3)"};
 #endif
