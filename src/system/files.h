@@ -51,6 +51,10 @@ struct SaveResult {
     // With a problem: the new content is in the file all the same; what
     // failed was its confirmation on disk (the flush of its directory).
     bool saved = false;
+    // With a problem met while the file was being written in place: the file
+    // may hold part of its new content; the whole new content is kept in this
+    // copy (a name in its directory), which stays for the user.
+    std::string keptCopy;
     // Complete copies of new content left by an interrupted save of this
     // file, which this save found and removed (names in its directory).
     std::vector<std::string> removedCopies;
@@ -71,7 +75,8 @@ struct SaveResult {
 // - otherwise the file is written in place, after a complete copy of the new
 //   content is on disk under a temporary name in its directory (where one can
 //   be made and removed again), which goes once the file's new content is on
-//   disk;
+//   disk (should the writing of the file itself fail, the copy stays and is
+//   named in the result);
 // - a new file gets what a plain create gives.
 // Temporary files that killed runs left beside the file are removed (those
 // last written a minute ago or more: a live run is past them by then).

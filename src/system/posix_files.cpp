@@ -46,16 +46,17 @@ constexpr int kNoFollow = O_NOFOLLOW;
 // catches it and returns it.
 struct Failed {
     FileProblem problem;
+    std::string keptCopy;  // see SaveResult
 };
 
 [[noreturn]] void fail(int error)
 {
-    throw Failed{FileProblem{error, {}}};
+    throw Failed{FileProblem{error, {}}, {}};
 }
 
 [[noreturn]] void refuse(std::string kind)
 {
-    throw Failed{FileProblem{0, std::move(kind)}};
+    throw Failed{FileProblem{0, std::move(kind)}, {}};
 }
 
 // A descriptor closed when it goes.
@@ -488,6 +489,9 @@ public:
 
     // Renames the file over `target`: 0, or the error of the rename (the
     // file then keeps its temporary name, and goes with this object).
+    // Keeps the named file when this object goes: its name.
+    std::string keep() { return std::exchange(path_, {}); }
+
     int renameOver(const std::string& target)
     {
         if (::rename(path_.c_str(), target.c_str()) != 0) {
@@ -731,16 +735,22 @@ void saveInPlace(const Target& target, int fd, std::string_view content, Tempora
             fail(error);
         }
     }
+    // From here the file is being changed. Should that fail, it may hold part
+    // of its new content, so the complete copy stays where it is, named in
+    // the failure, and a later run reports it.
+    const auto failWhileWriting = [&copy](int error) {
+        throw Failed{FileProblem{error, {}}, copy ? copy->keep() : std::string()};
+    };
     if (const int error = writeAt(fd, content)) {
-        fail(error);
+        failWhileWriting(error);
     }
     while (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
         if (errno != EINTR) {
-            fail(errno);
+            failWhileWriting(errno);
         }
     }
     if (const int error = syncDescriptor(fd)) {
-        fail(error);
+        failWhileWriting(error);
     }
     // From here the file holds its new content: what fails now is reported as
     // a save that could not be confirmed.
@@ -839,6 +849,7 @@ SaveResult saveFile(const std::string& name, std::string_view content, Temporari
         forEachLeftover(target.path, true, &result.removedCopies);
     } catch (Failed& failed) {
         result.problem = std::move(failed.problem);
+        result.keptCopy = std::move(failed.keptCopy);
     } catch (const Unconfirmed& unconfirmed) {
         result.problem.error = unconfirmed.error;
         result.saved = true;

@@ -97,6 +97,11 @@ void ReplacementFile::commit()
         throw RunEnded(withSystemReason(name_ + ": saved, but not confirmed on disk",
                                         saved.problem.error));
     }
+    if (!saved.keptCopy.empty()) {
+        throw RunEnded(withSystemReason(
+            name_ + ": not wholly saved (its new content is kept whole in " + saved.keptCopy + ")",
+            saved.problem.error));
+    }
     if (saved.problem) {
         failOn(name_, saved.problem, "can write");
     }

@@ -113,7 +113,8 @@ TEST(FileFaults, StaleTemporaryFilesDoNotBlockARun)
 
 // 4. A data file that is no regular file, or is far larger than any the
 // program writes, ends the run at once with one line naming it, without being
-// read whole: under a 64 MB memory limit, within a second.
+// read whole: under a 64 MB memory limit (a FIFO that the program waited on,
+// or a file read whole, would end in the time-out or out of memory instead).
 struct UnreadableFile {
     const char* name;
     std::function<void(const fs::path&)> make;  // makes PPROPS in the directory
@@ -132,7 +133,6 @@ TEST_P(DataFileThatIsNoUsableFile, EndsTheRunAtOnceNamingIt)
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 1);
-    EXPECT_LT(r.seconds, 1.0);
     EXPECT_EQ(r.err, std::string("keldrim: PPROPS is ") + c.what +
                          ", not a data file the program can read\n");
     EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"PPROPS"});

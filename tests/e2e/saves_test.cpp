@@ -462,6 +462,39 @@ TEST(Saves, InterruptedOrFailingFlushes)
     }
 }
 
+// A write in place that fails once the file is being changed (here its flush,
+// fsync call 3: 1 is the copy, 2 the directory) may leave the file with part
+// of its new content: the complete copy then stays beside it, named in the
+// one line that ends the run, and holds the whole new content.
+TEST(Saves, AWriteInPlaceThatFailsKeepsItsCompleteCopy)
+{
+    if (!commandWorks("strace -e inject=fsync:error=EIO:when=2 -o /dev/null true")) {
+        GTEST_SKIP() << "strace cannot inject errors here";
+    }
+    TempDir dir;
+    TempDir links;
+    for (const std::string& name : kAllFiles) {
+        writeFile(dir.path() / name, kOld);
+        fs::create_hard_link(dir.path() / name, links.path() / name);
+    }
+    const Starter start("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                        "exec strace -o /dev/null -e inject=fsync:error=EIO:when=3 \"$KELDRIM\"");
+    const RunResult r = runProgram(start.path(), dir.path(), kWholeRun);
+    EXPECT_EQ(r.status, 1);
+    std::set<std::string> copies;
+    for (const std::string& entry : entriesIn(dir.path())) {
+        if (!kAllFiles.contains(entry)) {
+            copies.insert(entry);
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string copy = *copies.begin();
+    EXPECT_TRUE(copy.starts_with(".PPROPS.") && copy.ends_with(".copy")) << copy;
+    EXPECT_EQ(r.err, "keldrim: PPROPS: not wholly saved (its new content is kept whole in " +
+                         copy + "): Input/output error\n");
+    EXPECT_EQ(readFile(dir.path() / copy), newFiles().at("PPROPS"));
+}
+
 // The complete copy that a save written in place keeps until the file holds
 // its new content, found by a later run (the run that made it was killed):
 // reported in one line when its file is read, removed with one line when the
