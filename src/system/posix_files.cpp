@@ -535,16 +535,22 @@ private:
     bool copyAttributes([[maybe_unused]] int oldFd)
     {
 #ifdef KELDRIM_EXTENDED_ATTRIBUTES
-        const std::vector<std::string> wanted = attributeNames(oldFd);
-        for (const std::string& name : attributeNames(fd_.get())) {
-            if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+        const std::optional<std::vector<std::string>> wanted = attributeNames(oldFd);
+        const std::optional<std::vector<std::string>> given = attributeNames(fd_.get());
+        if (!wanted || !given) {
+            return false;
+        }
+        for (const std::string& name : *given) {
+            if (std::find(wanted->begin(), wanted->end(), name) == wanted->end() &&
                 ::fremovexattr(fd_.get(), name.c_str()) != 0) {
                 return false;  // e.g. an ACL the directory gives its new files
             }
         }
-        for (const std::string& name : wanted) {
-            std::string value(65536, '\0');
-            const ssize_t n = ::fgetxattr(oldFd, name.c_str(), value.data(), value.size());
+        for (const std::string& name : *wanted) {
+            const ssize_t size = ::fgetxattr(oldFd, name.c_str(), nullptr, 0);
+            std::string value(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+            const ssize_t n =
+                size < 0 ? size : ::fgetxattr(oldFd, name.c_str(), value.data(), value.size());
             if (n < 0 ||
                 ::fsetxattr(fd_.get(), name.c_str(), value.data(), static_cast<std::size_t>(n),
                             0) != 0) {
@@ -556,12 +562,21 @@ private:
     }
 
 #ifdef KELDRIM_EXTENDED_ATTRIBUTES
-    static std::vector<std::string> attributeNames(int fd)
+    // The names of the file's extended attributes (none where the file
+    // system has none); nothing when they cannot be listed.
+    static std::optional<std::vector<std::string>> attributeNames(int fd)
     {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
+        }
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t n = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
+        if (n < 0) {
+            return std::nullopt;  // grown since it was measured
+        }
         std::vector<std::string> names;
-        std::string list(65536, '\0');
-        const ssize_t n = ::flistxattr(fd, list.data(), list.size());
-        for (std::size_t at = 0; n > 0 && at < static_cast<std::size_t>(n);) {
+        for (std::size_t at = 0; at < static_cast<std::size_t>(n);) {
             names.emplace_back(list.c_str() + at);
             at += names.back().size() + 1;
         }
