@@ -29,6 +29,7 @@
 
 #include "system/files.h"
 #include "system/system.h"
+#include "system/temporary_names.h"
 
 namespace keldrim::sys {
 
@@ -193,21 +194,6 @@ std::uint64_t randomBits()
     return bits ^ (++counter * 0x9E3779B97F4A7C15u);
 }
 
-// A temporary file's name: the file's own name, hidden, a random part and
-// what it holds: ".new" while it is written (and for the new file itself),
-// ".copy" for the complete copy kept while the file is written in place.
-constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz234567";
-constexpr std::size_t kRandomLetters = 12;
-constexpr std::string_view kNewSuffix = ".new";
-constexpr std::string_view kCopySuffix = ".copy";
-
-// Where the file's own name begins in `name`, after its directory.
-std::size_t baseNameStart(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
 std::string directoryOf(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
@@ -220,28 +206,7 @@ std::string directoryOf(const std::string& name)
 // A name beside `name` that no other run picks.
 std::string temporaryName(const std::string& name, std::string_view suffix)
 {
-    const std::size_t base = baseNameStart(name);
-    std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
-    std::uint64_t bits = randomBits();
-    for (std::size_t i = 0; i < kRandomLetters; ++i) {
-        temp += kNameLetters[bits & 31];
-        bits >>= 5;
-    }
-    return temp.append(suffix);
-}
-
-// Whether `entry` is a name that temporaryName gives, with `suffix`, to a
-// file whose own name (without its directory) is `base`.
-bool isTemporaryNameOf(std::string_view entry, std::string_view base, std::string_view suffix)
-{
-    const std::size_t prefix = base.size() + 2;  // "." base "."
-    if (entry.size() != prefix + kRandomLetters + suffix.size() || entry[0] != '.' ||
-        entry.substr(1, base.size()) != base || entry[prefix - 1] != '.' ||
-        entry.substr(prefix + kRandomLetters) != suffix) {
-        return false;
-    }
-    const std::string_view random = entry.substr(prefix, kRandomLetters);
-    return random.find_first_not_of(kNameLetters) == std::string_view::npos;
+    return sys::temporaryName(name, suffix, randomBits());
 }
 
 constexpr int kNameAttempts = 100;

@@ -34,6 +34,7 @@
 
 #include "system/files.h"
 #include "system/system.h"
+#include "system/temporary_names.h"
 
 namespace keldrim::sys {
 
@@ -177,10 +178,8 @@ HANDLE openForReading(const std::wstring& name)
 
 // ---------------------------------------------------------------- saving
 
-// The letters of the random part of a temporary name, five bits each.
-constexpr std::string_view kNameLetters = "abcdefghijklmnopqrstuvwxyz234567";
-constexpr std::size_t kRandomLetters = 12;
-constexpr std::string_view kTemporarySuffix = ".new";
+// The old file while the new one takes its place.
+constexpr std::string_view kBackupSuffix = ".old";
 
 std::uint64_t randomBits()
 {
@@ -196,52 +195,10 @@ std::uint64_t randomBits()
     return bits ^ (++counter * 0x9E3779B97F4A7C15u);
 }
 
-// Where the file's own name begins in `name`, after its directory.
-std::size_t baseNameStart(std::string_view name)
+// A name beside `name` that no other run picks.
+std::string temporaryName(const std::string& name, std::string_view suffix)
 {
-    const std::size_t separator = name.find_last_of("/\\:");
-    return separator == std::string_view::npos ? 0 : separator + 1;
-}
-
-// A name for a temporary file beside `name` that no other run picks: the
-// file's own name after a dot, with a random part.
-std::string temporaryName(const std::string& name)
-{
-    const std::size_t base = baseNameStart(name);
-    std::string temp = name.substr(0, base) + "." + name.substr(base) + ".";
-    std::uint64_t bits = randomBits();
-    for (std::size_t i = 0; i < kRandomLetters; ++i) {
-        temp += kNameLetters[bits & 31];
-        bits >>= 5;
-    }
-    return temp.append(kTemporarySuffix);
-}
-
-// Whether `entry` is a name that temporaryName gives to a file whose own name
-// (without its directory) is `base`. Windows compares names without regard
-// to case, and so does this.
-bool isTemporaryNameOf(std::string_view entry, std::string_view base)
-{
-    const auto sameLetters = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-            if (lower(a[i]) != lower(b[i])) {
-                return false;
-            }
-        }
-        return true;
-    };
-    const std::size_t prefix = base.size() + 2;  // "." base "."
-    if (entry.size() != prefix + kRandomLetters + kTemporarySuffix.size() || entry[0] != '.' ||
-        !sameLetters(entry.substr(1, base.size()), base) || entry[prefix - 1] != '.' ||
-        !sameLetters(entry.substr(prefix + kRandomLetters), kTemporarySuffix)) {
-        return false;
-    }
-    const std::string_view random = entry.substr(prefix, kRandomLetters);
-    return random.find_first_not_of(kNameLetters) == std::string_view::npos;
+    return sys::temporaryName(name, suffix, randomBits());
 }
 
 constexpr int kNameAttempts = 100;
@@ -268,7 +225,7 @@ public:
     explicit Temporary(const std::string& name)
     {
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            std::wstring temp = wide(temporaryName(name));
+            std::wstring temp = wide(temporaryName(name, kNewSuffix));
             const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
@@ -341,7 +298,7 @@ bool replaceExisting(const std::string& nameText, const std::wstring& name, DWOR
                                                         : FILE_ATTRIBUTE_NORMAL)) {
         failNow();
     }
-    const std::wstring backup = wide(temporaryName(nameText));
+    const std::wstring backup = wide(temporaryName(nameText, kBackupSuffix));
     if (::ReplaceFileW(name.c_str(), temp.name().c_str(), backup.c_str(), 0, nullptr, nullptr)) {
         temp.release();
         ::DeleteFileW(backup.c_str());
@@ -400,6 +357,7 @@ void removeStaleTemporaries(const std::string& name)
     constexpr std::uint64_t kStaleAfter = 60ull * 10000000ull;  // in 100 ns
     const std::size_t base = baseNameStart(name);
     const std::string directory = name.substr(0, base);
+    const std::string_view ownName = std::string_view(name).substr(base);
     const std::wstring pattern = wide(directory + "." + name.substr(base) + ".*");
     WIN32_FIND_DATAW entry;
     const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
@@ -414,7 +372,8 @@ void removeStaleTemporaries(const std::string& name)
     do {
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
                 0 &&
-            isTemporaryNameOf(narrow(entry.cFileName), std::string_view(name).substr(base)) &&
+            (isTemporaryNameOf(narrow(entry.cFileName), ownName, kNewSuffix) ||
+             isTemporaryNameOf(narrow(entry.cFileName), ownName, kBackupSuffix)) &&
             ticks(entry.ftLastWriteTime) + kStaleAfter <= ticks(now)) {
             ::DeleteFileW(wide(directory + narrow(entry.cFileName)).c_str());
         }
