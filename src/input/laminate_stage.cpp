@@ -4,8 +4,7 @@
 // first line, the ply count, then one record (material number, angle in
 // degrees) per ply.
 
-#include <cmath>
-
+#include "api/engine.h"
 #include "input/input.h"
 #include "input/stored_stage.h"
 #include "tables/tables.h"
@@ -81,18 +80,7 @@ void typeLaminate(PlyStack& p, const MaterialTable& m, Console& console)
 
 void sumThickness(PlyStack& p, const MaterialTable& m)
 {
-    p.totalThickness = 0.0f;
-    for (int i = 1; i <= p.plyCount; ++i) {
-        p.totalThickness = static_cast<float>(static_cast<double>(p.totalThickness) +
-                                              static_cast<double>(m.THICKNESS(p.plyMaterial(i))));
-    }
-}
-
-// Specially orthotropic plates have plies at about 0 or about 90 degrees.
-bool isNearlyCrossPly(float degrees)
-{
-    const double theta = degrees;
-    return std::fabs(theta) < 1.0 || std::fabs(90.0 - theta) < 1.0;
+    p.totalThickness = totalThickness(layupOf(m, p));
 }
 
 void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
@@ -101,6 +89,7 @@ void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)
     writePlyRows(console, kEchoPly, p, m);
     console.print(kEchoTotal, {p.totalThickness});
     for (int i = 1; i <= p.plyCount; ++i) {
+        // Specially orthotropic plates have plies at about 0 or about 90 degrees.
         if (!isNearlyCrossPly(p.plyAngle(i))) {
             console.print(kAngleWarning);
             break;

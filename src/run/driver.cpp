@@ -3,9 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "api/engine.h"
 #include "input/input.h"
-#include "laminate/laminate.h"
-#include "plate/plate.h"
 #include "report/banner.h"
 #include "report/report.h"
 #include "system/system.h"
@@ -34,8 +33,7 @@ void runProgram(AnalysisState& state, Console& console)
     state.pi = kPi;
     console.print(kBanner);
     INPUT(state, console);
-    buildLaminate(state);
-    solveLoadCase(state);
+    computeResults(state);
     OUTPUT(state, console);
     console.printFree({"  "});
     console.printFree({"  "});

@@ -7,14 +7,13 @@
 #include <array>
 #include <cstdint>
 
+#include "keldrim/limits.h"
 #include "state/arrays.h"
 #include "state/load_case.h"
 
 namespace keldrim {
 
-inline constexpr int kMaxMaterials = 5;
-inline constexpr int kMaxPlies = 60;
-inline constexpr int kMaxSymmetricPlies = kMaxPlies / 2;
+// kMaxMaterials, kMaxPlies, kMaxSymmetricPlies: keldrim/limits.h.
 inline constexpr int kLaminateOrder = 6;  // [ABD] and [abd] are 6 x 6
 
 // pi rounded to single precision (3.14159274), the value every formula uses.

@@ -7,11 +7,12 @@
 
 #include <cstdint>
 
+#include "keldrim/limits.h"
 #include "state/arrays.h"
 
 namespace keldrim {
 
-inline constexpr int kMaxSeriesSteps = 50;  // the largest m = n of a Navier series
+// kMaxSeriesSteps, the largest m = n of a Navier series: keldrim/limits.h.
 inline constexpr int kLoadSlots = 6;
 
 using LoadSlots = Array1<float, kLoadSlots>;

@@ -1,0 +1,165 @@
+// The library's input checks. Each refusal names the input in the words the
+// program's documentation uses (E11, NU12, the series size, ...) and says what
+// was given.
+
+#include "api/checks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace keldrim::api_detail {
+
+namespace {
+
+// A value as the message shows it: enough digits to name the float.
+std::string shown(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+[[noreturn]] void refuse(const std::string& what, const std::string& rule, double value)
+{
+    throw InputError(what + " " + rule + ", not " + shown(value));
+}
+
+void requirePositive(const std::string& what, float value)
+{
+    if (!(std::isfinite(value) && value > 0.0f)) {
+        refuse(what, "must be a finite value greater than zero", value);
+    }
+}
+
+void requireFinite(const std::string& what, float value)
+{
+    if (!std::isfinite(value)) {
+        refuse(what, "must be finite", value);
+    }
+}
+
+std::string materialName(std::size_t index)
+{
+    return "material " + std::to_string(index + 1);
+}
+
+std::string plyName(std::size_t index)
+{
+    return "ply " + std::to_string(index + 1);
+}
+
+}  // namespace
+
+void requireCapacity(const Layup& layup)
+{
+    const std::size_t materials = layup.materials.size();
+    if (materials > std::size_t{kMaxMaterials}) {
+        refuse("the number of materials", "must be at most " + std::to_string(kMaxMaterials),
+               double(materials));
+    }
+    if (layup.plies.size() > std::size_t{kMaxPlies}) {
+        refuse("the number of plies", "must be at most " + std::to_string(kMaxPlies),
+               double(layup.plies.size()));
+    }
+    for (std::size_t i = 0; i < layup.plies.size(); ++i) {
+        const int number = layup.plies[i].material;
+        if (number < 1 || std::size_t(number) > materials) {
+            refuse("the material number of " + plyName(i),
+                   "must name one of the " + std::to_string(materials) + " materials", number);
+        }
+    }
+}
+
+void checkLayup(const Layup& layup)
+{
+    if (layup.materials.empty()) {
+        refuse("the number of materials", "must be at least 1", 0.0);
+    }
+    if (layup.plies.empty()) {
+        refuse("the number of plies", "must be at least 1", 0.0);
+    }
+    requireCapacity(layup);
+    for (std::size_t k = 0; k < layup.materials.size(); ++k) {
+        const Material& m = layup.materials[k];
+        const std::string name = materialName(k);
+        requirePositive(name + ": E11", m.E11);
+        requirePositive(name + ": E22", m.E22);
+        requirePositive(name + ": G12", m.G12);
+        requirePositive(name + ": the ply thickness", m.thickness);
+        requireFinite(name + ": NU12", m.NU12);
+        requireFinite(name + ": ALP11", m.ALP11);
+        requireFinite(name + ": ALP22", m.ALP22);
+        // [Q] is positive definite only while NU12 NU21 < 1, that is
+        // NU12^2 < E11 / E22.
+        const double limit = std::sqrt(double(m.E11) / double(m.E22));
+        if (!(std::fabs(double(m.NU12)) < limit)) {
+            refuse(name + ": NU12", "must be less than sqrt(E11 / E22) = " + shown(limit) +
+                                        " in magnitude", m.NU12);
+        }
+    }
+    for (std::size_t i = 0; i < layup.plies.size(); ++i) {
+        requireFinite("the angle of " + plyName(i), layup.plies[i].angle);
+    }
+}
+
+void checkPlate(const Plate& plate)
+{
+    requirePositive("the plate length a", plate.a);
+    requirePositive("the plate width b", plate.b);
+}
+
+void checkLoading(const Loading& loading)
+{
+    const int kind = static_cast<int>(loading.kind);
+    if (kind < static_cast<int>(Case::SinusoidalS1) || kind > static_cast<int>(Case::PointLoad)) {
+        refuse("the loading case", "must be one of 1 to 8", kind);
+    }
+    const Case c = loading.kind;
+    const bool navier = c == Case::UniformPressure || c == Case::PatchLoad || c == Case::PointLoad;
+    if (navier && (loading.seriesSize < 1 || loading.seriesSize > kMaxSeriesSteps)) {
+        refuse("the series size (the maximum value of m = n)",
+               "must be from 1 to " + std::to_string(kMaxSeriesSteps), loading.seriesSize);
+    }
+    if (c == Case::Buckling) {
+        const int growth = static_cast<int>(loading.growth);
+        if (growth < static_cast<int>(Growth::Nxx) || growth > static_cast<int>(Growth::BothInRatio)) {
+            refuse("the buckling option", "must be one of 1 to 3", growth);
+        }
+    }
+    // The loads and temperatures the case reads.
+    const Temperatures& t = loading.temperatures;
+    switch (c) {
+    case Case::SinusoidalS1:
+        requireFinite("the stress-free temperature", t.stressFree);
+        requireFinite("the assembly temperature", t.assembly);
+        requireFinite("the service temperature", t.service);
+        break;
+    case Case::SinusoidalS2S1:
+        requireFinite("Nxx", loading.Nxx);
+        requireFinite("the stress-free temperature", t.stressFree);
+        requireFinite("the assembly temperature", t.assembly);
+        requireFinite("the service temperature", t.service);
+        break;
+    case Case::Buckling:
+        if (loading.growth == Growth::Nxx) {
+            requireFinite("Nyy", loading.Nyy);
+        } else if (loading.growth == Growth::Nyy) {
+            requireFinite("Nxx", loading.Nxx);
+        } else {
+            requireFinite("the ratio k", loading.ratioK);
+        }
+        return;
+    case Case::ThermalBuckling:
+        requireFinite("the assembly temperature", t.assembly);
+        return;
+    default:  // S4 supports with a transverse load
+        requireFinite("Nxx", loading.Nxx);
+        requireFinite("Nyy", loading.Nyy);
+        break;
+    }
+    requireFinite(c == Case::PatchLoad || c == Case::PointLoad ? "the load P" : "the transverse load q",
+                  loading.transverse);
+}
+
+}  // namespace keldrim::api_detail

@@ -1,0 +1,142 @@
+// Every whole-run case run in process through the dialogue, which reaches the
+// mechanics through the library, and its results compared bit for bit with the
+// engine's laminate stage and plate solution run directly on the same record
+// (buildLaminate, then solveLoadCase): the console program and a caller of the
+// library get the same bits from the same inputs.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "laminate/laminate.h"
+#include "plate/plate.h"
+#include "run/driver.h"
+#include "param_name.h"
+#include "run_program.h"
+
+namespace keldrim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The cases as "e2e/<folder>" and "golden/<folder>".
+const std::pair<std::string, fs::path> kCaseRoots[] = {{"e2e", KELDRIM_E2E_CASES},
+                                                       {"golden", KELDRIM_GOLDEN_CASES}};
+
+std::vector<std::string> caseLabels()
+{
+    std::vector<std::string> labels;
+    for (const auto& [prefix, root] : kCaseRoots) {
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
+            if (entry.is_directory()) {
+                labels.push_back(prefix + "/" + entry.path().filename().string());
+            }
+        }
+    }
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+fs::path caseDir(const std::string& label)
+{
+    const std::size_t slash = label.find('/');
+    for (const auto& [prefix, root] : kCaseRoots) {
+        if (label.compare(0, slash, prefix) == 0) {
+            return root / label.substr(slash + 1);
+        }
+    }
+    return {};
+}
+
+// Runs the dialogue on the case's answers in a directory holding its files
+// before; the working directory is restored afterwards.
+int runCase(const fs::path& dir, AnalysisState& state)
+{
+    TempDir work;
+    if (fs::is_directory(dir / "before")) {
+        for (const auto& [name, content] : filesIn(dir / "before")) {
+            writeFile(work.path() / name, content);
+        }
+    }
+    const fs::path stdinFile = dir / "stdin.txt";
+    std::istringstream in(fs::exists(stdinFile) ? readFile(stdinFile) : std::string());
+    std::ostringstream out;
+    std::ostringstream errors;
+    const fs::path home = fs::current_path();
+    fs::current_path(work.path());
+    const int status = runSession(state, in, out, errors);
+    fs::current_path(home);
+    return status;
+}
+
+// The bytes of two records' members: floats compared as bit patterns, so a
+// negative zero or a not-a-number value counts too.
+template <typename T>
+bool sameBits(const T& x, const T& y)
+{
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+class RecordIdentity : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RecordIdentity, LibraryResultsAreTheEngineRunDirectly)
+{
+    auto viaLibrary = std::make_unique<AnalysisState>();
+    const int status = runCase(caseDir(GetParam()), *viaLibrary);
+    if (status != 0) {
+        GTEST_SKIP() << "the run ends before its results";
+    }
+
+    // The inputs the dialogue acquired, with nothing derived from them.
+    auto direct = std::make_unique<AnalysisState>();
+    direct->materials = viaLibrary->materials;
+    direct->laminate = viaLibrary->laminate;
+    direct->laminate.plyZ = {};
+    direct->plate = viaLibrary->plate;
+    direct->loadCase = viaLibrary->loadCase;
+    direct->pi = viaLibrary->pi;
+    buildLaminate(*direct);
+    solveLoadCase(*direct);
+
+    EXPECT_TRUE(sameBits(direct->laminate.plyZ, viaLibrary->laminate.plyZ)) << "ply coordinates";
+    EXPECT_TRUE(sameBits(direct->laminate.totalThickness, viaLibrary->laminate.totalThickness))
+        << "total thickness";
+    EXPECT_TRUE(sameBits(direct->stiffness.Q, viaLibrary->stiffness.Q)) << "[Q]";
+    EXPECT_TRUE(sameBits(direct->stiffness.QBAR, viaLibrary->stiffness.QBAR)) << "[QBAR]";
+    EXPECT_TRUE(sameBits(direct->stiffness.ABD, viaLibrary->stiffness.ABD)) << "[ABD]";
+    EXPECT_TRUE(sameBits(direct->stiffness.abd, viaLibrary->stiffness.abd)) << "[abd]";
+    EXPECT_TRUE(sameBits(direct->expansion.plyAlphaXY, viaLibrary->expansion.plyAlphaXY))
+        << "ply expansion coefficients";
+    EXPECT_TRUE(sameBits(direct->expansion.thermalResultants,
+                         viaLibrary->expansion.thermalResultants))
+        << "thermal resultants";
+    EXPECT_TRUE(sameBits(direct->expansion.alphaX, viaLibrary->expansion.alphaX)) << "alphaX";
+    EXPECT_TRUE(sameBits(direct->expansion.alphaY, viaLibrary->expansion.alphaY)) << "alphaY";
+    EXPECT_TRUE(sameBits(direct->results, viaLibrary->results)) << "the plate solution";
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeRunCases, RecordIdentity, ::testing::ValuesIn(caseLabels()),
+                         paramNameOf);
+
+TEST(RecordIdentityCases, BothCaseFoldersAreFound)
+{
+    const std::vector<std::string> cases = caseLabels();
+    const auto from = [&](const char* prefix) {
+        return std::count_if(cases.begin(), cases.end(), [&](const std::string& label) {
+            return label.rfind(prefix, 0) == 0;
+        });
+    };
+    EXPECT_GT(from("e2e/"), 0) << "no case under " << KELDRIM_E2E_CASES;
+    EXPECT_GT(from("golden/"), 0) << "no case under " << KELDRIM_GOLDEN_CASES;
+}
+
+}  // namespace
+}  // namespace keldrim::testing
