@@ -8,12 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "api/engine.h"
+#include "keldrim/describe.h"
 #include "run/driver.h"
 #include "state/analysis_state.h"
 
 namespace {
 
 std::unique_ptr<keldrim::AnalysisState> runState;
+int runStatus = 1;
 std::string resultText;
 
 class ResultWriter {
@@ -75,17 +78,30 @@ extern "C" {
 int keldrim_run()
 {
     runState = std::make_unique<keldrim::AnalysisState>();
-    return keldrim::runSession(*runState, 0, 1, 2);
+    runStatus = keldrim::runSession(*runState, 0, 1, 2);
+    return runStatus;
 }
 
-// The values of the last run that the page draws, as a JSON object: the
-// materials, the ply stack, the plate, the loading case and its results.
+// The last run's values as a JSON object: the library's description of its
+// solution (laminate, plate, case, results, series, modes, warnings; every
+// number with the text the report writes for it), computed again through the
+// library from what the run acquired. "null" before a run and after a run that
+// ended early. The run's raw record follows the description for the page's
+// drawing code of before, which reads it until it moves to the description.
 const char* keldrim_result()
 {
-    if (!runState) {
+    if (!runState || runStatus != 0) {
         return "null";
     }
     const keldrim::AnalysisState& s = *runState;
+    const keldrim::Laminate laminate = keldrim::analyseLaminate(
+        keldrim::layupOf(s.materials, s.laminate), keldrim::Checks::Skipped);
+    const keldrim::Plate plate = keldrim::plateOf(s.plate);
+    const keldrim::Loading loading = keldrim::loadingOf(s.loadCase);
+    const keldrim::Solution solution =
+        keldrim::solve(laminate, plate, loading, keldrim::Checks::Skipped);
+    std::string description = keldrim::toJson(keldrim::describe(laminate, plate, loading, solution));
+
     ResultWriter w;
     w.open();
     const int materials = std::min<int>(std::max<int>(s.materials.materialCount, 0), keldrim::kMaxMaterials);
@@ -112,7 +128,9 @@ const char* keldrim_result()
     w.field("modeN2", s.results.modeN2);
     w.field("criticalTemperature", s.results.criticalTemperature);
     w.close();
-    resultText = w.text();
+    // The two objects' members in one object.
+    description.pop_back();
+    resultText = description + "," + w.text().substr(1);
     return resultText.c_str();
 }
 

@@ -28,6 +28,9 @@ struct Plate {
     float b = 0.0f;  // width along y
 };
 
+// a / b, as the dialogue shows it and the solutions form it.
+float aspectRatio(const Plate& plate);
+
 // The loading cases, numbered as the program numbers them.
 enum class Case : int {
     SinusoidalS1 = 1,    // sinusoidal load, S1 supports (in-plane loads from temperature)

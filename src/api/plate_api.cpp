@@ -78,6 +78,11 @@ Buckling bucklingOf(const ResultSet& r, const Loading& loading)
 
 }  // namespace
 
+float aspectRatio(const Plate& plate)
+{
+    return static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
+}
+
 Solution solve(const Laminate& laminate, const Plate& plate, const Loading& loading, Checks checks)
 {
     if (checks == Checks::Made) {

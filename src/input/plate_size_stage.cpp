@@ -1,5 +1,6 @@
 // Stage 3: the plate's length a (along x) and width b (along y), keyboard only.
 
+#include "api/engine.h"
 #include "input/input.h"
 #include "input/yes_no.h"
 
@@ -45,9 +46,7 @@ void acquirePlateSize(AnalysisState& state, Console& console)
         }
         const Answer answer = confirmByEcho(
             console, {"the answer to IS THIS CORRECT? (Y/N) after the plate size"}, [&] {
-            const float aspectRatio =
-                static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
-            console.print(kEcho, {plate.a, plate.b, aspectRatio});
+            console.print(kEcho, {plate.a, plate.b, aspectRatio(plateOf(plate))});
         });
         if (answer == Answer::Yes) {
             return;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "api/engine.h"
+#include "keldrim/describe.h"
 #include "laminate/laminate.h"
 #include "plate/plate.h"
 #include "run/driver.h"
@@ -121,6 +123,41 @@ TEST_P(RecordIdentity, LibraryResultsAreTheEngineRunDirectly)
     EXPECT_TRUE(sameBits(direct->expansion.alphaX, viaLibrary->expansion.alphaX)) << "alphaX";
     EXPECT_TRUE(sameBits(direct->expansion.alphaY, viaLibrary->expansion.alphaY)) << "alphaY";
     EXPECT_TRUE(sameBits(direct->results, viaLibrary->results)) << "the plate solution";
+}
+
+// The description's result texts are the report's: each critical load,
+// temperature and deflection it gives stands in the answer.txt the case
+// expects, in the report's own field.
+TEST_P(RecordIdentity, DescriptionTextsStandInTheReport)
+{
+    auto record = std::make_unique<AnalysisState>();
+    if (runCase(caseDir(GetParam()), *record) != 0) {
+        GTEST_SKIP() << "the run ends before its results";
+    }
+    const fs::path answer = caseDir(GetParam()) / "expected" / "files" / "answer.txt";
+    ASSERT_TRUE(fs::is_regular_file(answer));
+    const std::string report = readFile(answer);
+
+    const Laminate laminate =
+        analyseLaminate(layupOf(record->materials, record->laminate), Checks::Skipped);
+    const Loading loading = loadingOf(record->loadCase);
+    const Plate plate = plateOf(record->plate);
+    const Description d =
+        describe(laminate, plate, loading, solve(laminate, plate, loading, Checks::Skipped));
+    std::vector<std::string> texts;
+    for (const NamedValue& v : d.results) {
+        texts.push_back(v.value.text);
+    }
+    for (const NamedValue& v : d.loadingCase.loads) {
+        texts.push_back(v.value.text);
+    }
+    for (const SeriesLine& row : d.series) {
+        texts.push_back(row.deflection.text);
+    }
+    ASSERT_FALSE(d.results.empty()) << "no result described";
+    for (const std::string& text : texts) {
+        EXPECT_NE(report.find(text), std::string::npos) << "\"" << text << "\" is not in the report";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRunCases, RecordIdentity, ::testing::ValuesIn(caseLabels()),

@@ -1,0 +1,297 @@
+// A solution described for a caller that shows it: the program's words for
+// the case, each number beside its text in the field the report writes it in
+// (leading blanks trimmed), and the warnings that go with the result.
+
+#include "keldrim/describe.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "text/fields.h"
+
+namespace keldrim {
+
+namespace {
+
+std::string trimmed(std::string text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The report's fields: Ew.d for loads and results, Fw.d for temperatures,
+// angles and thicknesses.
+Value exponent(float v, int width = 12, int digits = 6)
+{
+    std::string text;
+    appendExponent(text, width, digits, v);
+    return {trimmed(text), v};
+}
+
+Value fixed(float v, int width, int decimals)
+{
+    std::string text;
+    appendFixed(text, width, decimals, v);
+    return {trimmed(text), v};
+}
+
+Value result(float v)
+{
+    return exponent(v);
+}
+
+Value temperature(float v)
+{
+    return fixed(v, 7, 1);
+}
+
+NamedValue named(std::string key, std::string label, Value value)
+{
+    return {std::move(key), std::move(label), std::move(value)};
+}
+
+bool isNavier(Case kind)
+{
+    return kind == Case::UniformPressure || kind == Case::PatchLoad || kind == Case::PointLoad;
+}
+
+// The centre deflection of the single half-wave (m, n) = (1, 1) is
+// (b R)^4 q / DEN (the closed forms; the first entry of a Navier table, whose
+// (1, 1) load coefficient has the sign of the load), where DEN is the mode's
+// bending stiffness plus its in-plane load term. (b R)^4 > 0, so the
+// deflection and the load differ in sign exactly when DEN < 0: the in-plane
+// compression exceeds what the plate carries in that mode. An infinite
+// deflection is a zero DEN (the plate at buckling). A not-a-number load or
+// deflection decides nothing.
+bool pastBucklingInFirstMode(float deflection, float load)
+{
+    if (std::isnan(deflection) || std::isnan(load)) {
+        return false;
+    }
+    if (std::isinf(deflection)) {
+        return true;
+    }
+    return std::signbit(deflection) != std::signbit(load);
+}
+
+const char* const kAngleWarningText =
+    "THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR SPECIALLY-ORTHOTROPIC PLATES.  "
+    "MOST SPECIALLY-ORTHOTROPIC PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE ENTERED "
+    "FIBER ANGLES OTHER THAN 0- OR 90-DEGS, SO THE PLATE DEFINED MAY NOT BE "
+    "SPECIALLY-ORTHOTROPIC, AND THE SOLUTIONS RETURNED BY THIS PROGRAM MAY BE IN ERROR";
+
+LaminateDescription describeLaminate(const Laminate& laminate)
+{
+    LaminateDescription d;
+    const Layup& layup = laminate.layup;
+    d.plyCount = static_cast<int>(layup.plies.size());
+    d.totalThickness = fixed(laminate.totalThickness, 9, 6);
+    for (std::size_t k = 0; k < layup.materials.size(); ++k) {
+        d.materials.push_back({static_cast<int>(k + 1), fixed(layup.materials[k].thickness, 8, 6)});
+    }
+    for (std::size_t i = 0; i < layup.plies.size(); ++i) {
+        const Ply& ply = layup.plies[i];
+        PlyLine line;
+        line.number = static_cast<int>(i + 1);
+        line.material = ply.material;
+        line.angle = fixed(ply.angle, 8, 2);
+        if (i + 1 < laminate.z.size()) {
+            line.zBottom = result(laminate.z[i]);
+            line.zTop = result(laminate.z[i + 1]);
+        }
+        const auto m = static_cast<std::size_t>(ply.material - 1);
+        if (ply.material >= 1 && m < layup.materials.size()) {
+            line.thickness = fixed(layup.materials[m].thickness, 8, 6);
+        }
+        d.plies.push_back(line);
+    }
+    const SpecialOrthotropy o = specialOrthotropy(laminate);
+    OrthotropyLine& line = d.specialOrthotropy;
+    line.d16OverD11 = result(o.d16OverD11);
+    line.d26OverD22 = result(o.d26OverD22);
+    line.angleWarning = o.angleWarning;
+    line.text = "D16/D11 = " + line.d16OverD11.text + ", D26/D22 = " + line.d26OverD22.text +
+                (o.angleWarning ? ": plies at angles other than 0 and 90 degrees; the solutions "
+                                  "ignore D16 and D26 and may be in error"
+                                : ": plies at 0 and 90 degrees only");
+    return d;
+}
+
+void describeCase(const Loading& loading, const Plate& plate, CaseDescription& c)
+{
+    const Temperatures& t = loading.temperatures;
+    const auto temperatures = [&](bool service) {
+        c.loads.push_back(named("tStressFree", "stress-free temperature", temperature(t.stressFree)));
+        c.loads.push_back(named("tAssembly", "assembly temperature", temperature(t.assembly)));
+        if (service) {
+            c.loads.push_back(named("tService", "service temperature", temperature(t.service)));
+        }
+    };
+    const auto s4 = [&] {
+        c.supports = "S4";
+        c.supportsText = "simple supports of type S4 along all four edges";
+    };
+    switch (loading.kind) {
+    case Case::SinusoidalS1:
+        c.title = "SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S1";
+        c.supports = "S1";
+        c.supportsText = "simple supports of type S1 along all four edges";
+        c.drawing = "deflected-shape";
+        c.loads.push_back(named("q0", "q0 of q(x,y) = q0 sin(pi x/a) sin(pi y/b)", result(loading.transverse)));
+        temperatures(true);
+        return;
+    case Case::SinusoidalS4:
+        c.title = "SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S4";
+        s4();
+        c.drawing = "deflected-shape";
+        c.loads.push_back(named("q0", "q0 of q(x,y) = q0 sin(pi x/a) sin(pi y/b)", result(loading.transverse)));
+        c.loads.push_back(named("nxx", "Nxx", result(loading.Nxx)));
+        c.loads.push_back(named("nyy", "Nyy", result(loading.Nyy)));
+        return;
+    case Case::SinusoidalS2S1:
+        c.title = "SINUSOIDAL LOAD WITH SIMPLE SUPPORTS OF TYPE S2 ALONG x=0,a AND TYPE S1 ALONG y=0,b";
+        c.supports = "S2/S1";
+        c.supportsText = "simple supports of type S2 along x = 0, a and of type S1 along y = 0, b";
+        c.drawing = "deflected-shape";
+        c.loads.push_back(named("q0", "q0 of q(x,y) = q0 sin(pi x/a) sin(pi y/b)", result(loading.transverse)));
+        c.loads.push_back(named("nxx", "Nxx along the edges x = 0, a", result(loading.Nxx)));
+        temperatures(true);
+        return;
+    case Case::Buckling:
+        c.title = "BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S4";
+        s4();
+        c.drawing = "buckling-mode";
+        if (loading.growth == Growth::Nxx) {
+            c.title += ": BUCKLING CAUSED BY Nxx, WITH Nyy = CONSTANT";
+            c.loads.push_back(named("nyy", "Nyy, held constant", result(loading.Nyy)));
+        } else if (loading.growth == Growth::Nyy) {
+            c.title += ": BUCKLING CAUSED BY Nyy, WITH Nxx = CONSTANT";
+            c.loads.push_back(named("nxx", "Nxx, held constant", result(loading.Nxx)));
+        } else {
+            c.title += ": BUCKLING CAUSED BY SIMULTANEOUS INCREASE OF Nxx AND Nyy, WHERE Nyy = kNxx";
+            c.loads.push_back(named("ratioK", "k of Nyy = k Nxx", result(loading.ratioK)));
+        }
+        return;
+    case Case::ThermalBuckling:
+        c.title = "THERMAL BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S1";
+        c.supports = "S1";
+        c.supportsText = "simple supports of type S1 along all four edges";
+        c.drawing = "thermal-mode";
+        c.loads.push_back(named("tAssembly", "assembly temperature", temperature(t.assembly)));
+        return;
+    default:
+        break;
+    }
+    // The Navier series.
+    s4();
+    c.drawing = "convergence";
+    if (loading.kind == Case::UniformPressure) {
+        c.title = "UNIFORM PRESSURE OVER ENTIRE PLATE";
+        c.loads.push_back(named("pressure", "uniform transverse load q (force/area)", result(loading.transverse)));
+    } else if (loading.kind == Case::PatchLoad) {
+        c.title = "LOAD \"P\", UNIFORMLY DISTRIBUTED OVER A CENTRAL INTERIOR REGION OF DIMENSIONS (a/2)x(b/2)";
+        c.loads.push_back(named("load", "load P (force)", result(loading.transverse)));
+        const auto half = [](float x) { return static_cast<float>(static_cast<double>(x) / 2.0); };
+        c.loads.push_back(named("patchA", "patch length along x, a/2", result(half(plate.a))));
+        c.loads.push_back(named("patchB", "patch width along y, b/2", result(half(plate.b))));
+    } else {
+        c.title = "CONCENTRATED LOAD \"P\", APPLIED AT CENTER OF PLATE";
+        c.loads.push_back(named("load", "load P (force)", result(loading.transverse)));
+    }
+    c.loads.push_back(named("nxx", "Nxx", result(loading.Nxx)));
+    c.loads.push_back(named("nyy", "Nyy", result(loading.Nyy)));
+    c.loads.push_back(named("seriesSize", "maximum value of m = n",
+                            {std::to_string(loading.seriesSize), static_cast<float>(loading.seriesSize)}));
+}
+
+void describeBuckling(const Loading& loading, const Buckling& b, Description& d)
+{
+    const auto mode = [&](std::string label, const CriticalLoad& c, float load) {
+        d.modes.push_back({std::move(label), c.m, c.n, result(load)});
+    };
+    // The report shows one condition, or two when k < 0; the unused search
+    // keeps its starting value.
+    std::vector<const CriticalLoad*> shown;
+    if (loading.growth == Growth::Nxx) {
+        d.results.push_back(named("criticalLoad1", "critical buckling load Nxx", result(b.critical1.Nxx)));
+        mode("critical Nxx", b.critical1, b.critical1.Nxx);
+        shown.push_back(&b.critical1);
+    } else if (loading.growth == Growth::Nyy) {
+        d.results.push_back(named("criticalLoad1", "critical buckling load Nyy", result(b.critical1.Nyy)));
+        mode("critical Nyy", b.critical1, b.critical1.Nyy);
+        shown.push_back(&b.critical1);
+    } else if (loading.ratioK < 0.0f) {
+        d.results.push_back(named("criticalLoad1", "first condition: Nxx", result(b.critical1.Nxx)));
+        d.results.push_back(named("criticalNyy1", "first condition: Nyy", result(b.critical1.Nyy)));
+        d.results.push_back(named("criticalLoad2", "second condition: Nxx", result(b.critical2.Nxx)));
+        d.results.push_back(named("criticalNyy2", "second condition: Nyy", result(b.critical2.Nyy)));
+        mode("first condition, Nxx", b.critical1, b.critical1.Nxx);
+        mode("second condition, Nxx", b.critical2, b.critical2.Nxx);
+        shown = {&b.critical1, &b.critical2};
+    } else {
+        d.results.push_back(named("criticalLoad2", "critical buckling load Nxx", result(b.critical2.Nxx)));
+        d.results.push_back(named("criticalNyy2", "critical buckling load Nyy", result(b.critical2.Nyy)));
+        mode("critical Nxx", b.critical2, b.critical2.Nxx);
+        shown.push_back(&b.critical2);
+    }
+    for (const CriticalLoad* c : shown) {
+        if (c->m == 0) {
+            d.warnings.push_back({"no-buckling", "no mode buckles under this loading: the critical "
+                                                 "load shown is the search's starting value"});
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+Description describe(const Laminate& laminate, const Plate& plate, const Loading& loading,
+                     const Solution& solution)
+{
+    Description d;
+    d.laminate = describeLaminate(laminate);
+    d.plate = {result(plate.a), result(plate.b), result(aspectRatio(plate))};
+    describeCase(loading, plate, d.loadingCase);
+
+    if (d.laminate.specialOrthotropy.angleWarning) {
+        d.warnings.push_back({"special-orthotropy", kAngleWarningText});
+    }
+    const std::vector<float>& w = solution.centreDeflection;
+    if (isNavier(loading.kind)) {
+        for (std::size_t j = 1; j <= w.size(); ++j) {
+            const int size = static_cast<int>(j);
+            d.series.push_back({size, size * size, 2 * size - 1, result(w[j - 1])});
+        }
+        if (!w.empty()) {
+            d.results.push_back(named("maxDeflection",
+                                      "maximum transverse displacement (centre), m = n = " +
+                                          std::to_string(w.size()),
+                                      result(w.back())));
+        }
+    } else if (loading.kind == Case::Buckling) {
+        describeBuckling(loading, solution.buckling, d);
+    } else if (loading.kind == Case::ThermalBuckling) {
+        const ThermalBuckling& t = solution.thermal;
+        d.results.push_back(named("criticalTemperature", "thermal buckling temperature",
+                                  result(t.criticalTemperature)));
+        d.modes.push_back({"thermal buckling", t.m, t.n, result(t.criticalTemperature)});
+        if (t.m == 0) {
+            d.warnings.push_back({"no-buckling", "no mode buckles as the temperature changes: the "
+                                                 "temperature shown is the search's starting value"});
+        }
+    } else if (!w.empty()) {
+        d.results.push_back(named("maxDeflection", "maximum transverse displacement (centre)",
+                                  result(w.front())));
+    }
+    // Only the closed forms and the Navier series give deflections.
+    if (!w.empty() && pastBucklingInFirstMode(w.front(), loading.transverse)) {
+        d.warnings.push_back({"past-buckling",
+                              "the in-plane loads reach or exceed what the plate carries in the "
+                              "mode (1, 1): the plate has buckled, and the deflection shown is "
+                              "not the plate's"});
+    }
+    return d;
+}
+
+}  // namespace keldrim
