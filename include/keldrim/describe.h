@@ -106,6 +106,10 @@ struct Description {
     std::vector<Warning> warnings;
 };
 
+// A result as the report writes it: the E12.6 field, leading blanks trimmed
+// ("0.138320E-03", "-.151853E+05").
+std::string resultText(float value);
+
 Description describe(const Laminate& laminate, const Plate& plate, const Loading& loading,
                      const Solution& solution);
 

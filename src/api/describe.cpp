@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "api/exact_arithmetic.h"
 #include "text/fields.h"
 
 namespace keldrim {
@@ -246,9 +247,16 @@ void describeBuckling(const Loading& loading, const Buckling& b, Description& d)
 
 }  // namespace
 
+std::string resultText(float value)
+{
+    const api_detail::ExactArithmetic exact;
+    return result(value).text;
+}
+
 Description describe(const Laminate& laminate, const Plate& plate, const Loading& loading,
                      const Solution& solution)
 {
+    const api_detail::ExactArithmetic exact;
     Description d;
     d.laminate = describeLaminate(laminate);
     d.plate = {result(plate.a), result(plate.b), result(aspectRatio(plate))};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "api/exact_arithmetic.h"
 #include "keldrim/describe.h"
 
 namespace keldrim {
@@ -200,6 +201,7 @@ private:
 
 std::string toJson(const Description& d)
 {
+    const api_detail::ExactArithmetic exact;
     JsonWriter w;
     w.open();
     w.field("laminate", d.laminate);

@@ -6,6 +6,7 @@
 
 #include "api/checks.h"
 #include "api/engine.h"
+#include "api/exact_arithmetic.h"
 #include "keldrim/laminate.h"
 #include "laminate/laminate.h"
 
@@ -112,6 +113,7 @@ Layup symmetricLayup(std::vector<Material> materials, std::span<const Ply> half,
 
 float totalThickness(const Layup& layup)
 {
+    const api_detail::ExactArithmetic exact;
     api_detail::requireCapacity(layup);
     MaterialTable m;
     PlyStack p;
@@ -121,6 +123,7 @@ float totalThickness(const Layup& layup)
 
 Laminate analyseLaminate(const Layup& layup, Checks checks)
 {
+    const api_detail::ExactArithmetic exact;
     if (checks == Checks::Made) {
         api_detail::checkLayup(layup);
     }
@@ -162,6 +165,7 @@ bool isNearlyCrossPly(float angleDegrees)
 
 SpecialOrthotropy specialOrthotropy(const Laminate& laminate)
 {
+    const api_detail::ExactArithmetic exact;
     const Matrix6& ABD = laminate.ABD;
     SpecialOrthotropy out;
     out.d16OverD11 = static_cast<float>(double(ABD[3][5]) / double(ABD[3][3]));
@@ -176,6 +180,7 @@ SpecialOrthotropy specialOrthotropy(const Laminate& laminate)
 
 EngineeringConstants engineeringConstants(const Laminate& laminate)
 {
+    const api_detail::ExactArithmetic exact;
     const Matrix6& c = laminate.abd;
     const double h = double(laminate.totalThickness);
     const double h3 = h * h * h;

@@ -7,6 +7,7 @@
 
 #include "api/checks.h"
 #include "api/engine.h"
+#include "api/exact_arithmetic.h"
 #include "keldrim/plate.h"
 #include "plate/plate.h"
 
@@ -80,11 +81,13 @@ Buckling bucklingOf(const ResultSet& r, const Loading& loading)
 
 float aspectRatio(const Plate& plate)
 {
+    const api_detail::ExactArithmetic exact;
     return static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
 }
 
 Solution solve(const Laminate& laminate, const Plate& plate, const Loading& loading, Checks checks)
 {
+    const api_detail::ExactArithmetic exact;
     if (checks == Checks::Made) {
         api_detail::checkPlate(plate);
         api_detail::checkLoading(loading);

@@ -1,0 +1,17 @@
+// keldrim's C++ library: the laminate and the plate solutions of the
+// console program, computed by the same engine, with the same bits.
+//
+//   keldrim/laminate.h     materials, plies, the laminate stage, engineering
+//                          constants, the measure of special orthotropy
+//   keldrim/plate.h        the sinusoidal closed forms, the Navier series,
+//                          buckling and thermal buckling
+//   keldrim/describe.h     a solution in words and the report's number texts
+//   keldrim/input_error.h  InputError, and Checks
+//   keldrim/limits.h       the program's limits
+#pragma once
+
+#include "keldrim/describe.h"
+#include "keldrim/input_error.h"
+#include "keldrim/laminate.h"
+#include "keldrim/limits.h"
+#include "keldrim/plate.h"
