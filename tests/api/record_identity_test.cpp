@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,13 +70,17 @@ int runCase(const fs::path& dir, AnalysisState& state)
         }
     }
     const fs::path stdinFile = dir / "stdin.txt";
-    std::istringstream in(fs::exists(stdinFile) ? readFile(stdinFile) : std::string());
-    std::ostringstream out;
-    std::ostringstream errors;
+    const fs::path answers = work.path().parent_path() / (work.path().filename().string() + ".answers");
+    writeFile(answers, fs::exists(stdinFile) ? readFile(stdinFile) : std::string());
+    const int in = ::open(answers.c_str(), O_RDONLY);
+    const int out = ::open("/dev/null", O_WRONLY);
     const fs::path home = fs::current_path();
     fs::current_path(work.path());
-    const int status = runSession(state, in, out, errors);
+    const int status = runSession(state, in, out, out);
     fs::current_path(home);
+    ::close(in);
+    ::close(out);
+    fs::remove(answers);
     return status;
 }
 
