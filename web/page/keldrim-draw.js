@@ -1,202 +1,215 @@
-// The result of a run, drawn in SVG from the run's own values (the object
-// keldrim_result() returns): the ply stack to scale, and by loading case the
-// convergence of the Navier series, the buckling mode shape or the deflected
-// shape under the sinusoidal load.
+// The result of a run, drawn from the program's own description of it (the
+// object keldrim_result() returns): the ply stack, and what the loading case
+// calls for (the deflected shape, the convergence of the Navier series, or
+// the buckling modes), with the warnings that go with it, the case and its
+// numbers as a list, and the plies as a table.
+//
+// Every number shown is a text the program formatted ("text"); the values
+// ("value") only place things. z and w point down, as in the laminate
+// theory: ply 1, at the smallest z, is drawn on top.
 const KeldrimDraw = (function () {
   'use strict';
 
   const SVG = 'http://www.w3.org/2000/svg';
-  const MATERIAL_COLOURS = ['#4e79a7', '#f28e2b', '#59a14f', '#e15759', '#b07aa1'];
-  const WIDTH = 440;
+  const WIDTH = 480;
+  const INK = '#1d232a';
+  const MUTED = '#48525c';
+  // Material fills, each dark enough for white writing on it (at least 4.5:1).
+  const MATERIAL_COLOURS = ['#1f5f99', '#9c4a00', '#2e6b30', '#a4262c', '#6a3d8f'];
+  // The deflection's two signs: down (w > 0) red, up blue.
+  const DOWN = [164, 38, 44];
+  const UP = [31, 95, 153];
+  const SMALLEST_LABEL = 13;  // px: a ply or group at least this tall is labelled in place
+
+  let serial = 0;
 
   // JSON holds NaN and the infinities as strings.
   function num(v) {
     return typeof v === 'string' ? Number(v) : v;
   }
 
-  function el(tag, attrs, text) {
+  function el(tag, attrs, content) {
     const node = document.createElementNS(SVG, tag);
     for (const [k, v] of Object.entries(attrs || {})) node.setAttribute(k, String(v));
-    if (text !== undefined) node.textContent = text;
+    if (content !== undefined) node.textContent = content;
     return node;
   }
 
-  function svgRoot(height, label) {
-    const svg = el('svg', { width: WIDTH, height, viewBox: `0 0 ${WIDTH} ${height}`, role: 'img' });
-    svg.setAttribute('aria-label', label);
+  function html(tag, attrs, content) {
+    const node = document.createElement(tag);
+    for (const [k, v] of Object.entries(attrs || {})) node.setAttribute(k, String(v));
+    if (content !== undefined) node.textContent = content;
+    return node;
+  }
+
+  function svgRoot(height, label, className) {
+    const svg = el('svg', { viewBox: `0 0 ${WIDTH} ${Math.ceil(height)}`, role: 'img', 'aria-label': label, class: className });
+    svg.appendChild(el('title', {}, label));
     return svg;
   }
 
-  // The report's way of writing a real: 0.224975E-01.
-  function fmtE(value) {
-    const v = num(value);
-    if (Number.isNaN(v)) return 'NaN';
-    if (!Number.isFinite(v)) return v > 0 ? 'Infinity' : '-Infinity';
-    if (v === 0) return (Object.is(v, -0) ? '-' : '') + '0.000000E+00';
-    let e = Math.floor(Math.log10(Math.abs(v))) + 1;
-    let digits = Math.round(Math.abs(v) / Math.pow(10, e) * 1e6);
-    if (digits >= 1e6) { digits = Math.round(digits / 10); e += 1; }
-    if (digits < 1e5) { digits *= 10; e -= 1; }
-    const exp = (e < 0 ? '-' : '+') + String(Math.abs(e)).padStart(2, '0');
-    return (v < 0 ? '-' : '') + '0.' + String(digits).padStart(6, '0') + 'E' + exp;
+  function write(svg, x, y, content, attrs) {
+    svg.appendChild(el('text', Object.assign({ x, y, 'font-size': 12, fill: INK }, attrs || {}), content));
   }
 
-  function fmtAngle(value) {
-    const v = num(value);
-    return (Object.is(v, -0) ? '-0' : String(v)) + '°';
+  function figure(svg, caption) {
+    const node = html('figure');
+    node.appendChild(svg);
+    if (caption) node.appendChild(html('figcaption', {}, caption));
+    return node;
   }
 
-  function text(svg, x, y, content, attrs) {
-    svg.appendChild(el('text', Object.assign({ x, y, 'font-size': 12, fill: '#1d232a' }, attrs || {}), content));
+  function materialColour(material) {
+    return MATERIAL_COLOURS[((material - 1) % MATERIAL_COLOURS.length + MATERIAL_COLOURS.length) % MATERIAL_COLOURS.length] || '#48525c';
   }
 
-  // ---- The ply stack, thicknesses to scale, bottom face (z0) at the bottom.
-  function plyStack(r) {
-    const n = r.plyCount;
-    const z = r.plyZ.map(num);
-    const total = z[n] - z[0];
-    const thicknesses = [];
-    for (let k = 1; k <= n; k++) thicknesses.push(z[k] - z[k - 1]);
-    const positive = thicknesses.filter((t) => t > 0 && Number.isFinite(t));
-    if (!n || !(total > 0) || !Number.isFinite(total) || !positive.length) {
-      const svg = svgRoot(40, 'ply stack');
-      text(svg, 10, 24, 'The ply stack has no thickness to draw.');
-      return svg;
-    }
-    // At least 12 px for the thinnest ply where that keeps the stack under 900 px.
-    const scale = Math.min(Math.max(240 / total, 12 / Math.min(...positive)), 900 / total);
-    const top = 34;
-    const used = [...new Set(r.plyMaterial)].sort((p, q) => p - q);
-    const height = top + total * scale + 26 + 18 * used.length + 20;
-    const svg = svgRoot(height, 'ply stack');
+  // ---- The ply stack: z down, ply 1 on top; plies too thin to see at scale
+  // are drawn taller (and said to be), consecutive equal plies labelled as one.
+  function plyStack(laminate) {
+    const plies = laminate.plies;
+    const n = plies.length;
+    const thick = plies.map((p) => Math.abs(num(p.zTop.value) - num(p.zBottom.value)));
+    const total = thick.reduce((s, t) => s + t, 0);
+    const usable = thick.every((t) => Number.isFinite(t)) && total > 0;
+    const least = n > 40 ? 4 : n > 20 ? 6 : 9;
+    const scale = usable ? 260 / total : 0;
+    const heights = thick.map((t) => (usable ? Math.max(t * scale, least) : least + 4));
+    const enlarged = usable && thick.some((t) => t * scale < least);
+    const top = 40;
+    const stackHeight = heights.reduce((s, h) => s + h, 0);
+    const used = [...new Set(plies.map((p) => p.material))].sort((p, q) => p - q);
+    const height = top + stackHeight + 28 + 18 * used.length + 8;
+    const title = `Ply stack: ${laminate.plyCount} plies, total thickness ${laminate.totalThickness.text}`;
+    const svg = svgRoot(height, title, 'ply-stack');
     svg.dataset.plyCount = n;
-    text(svg, 10, 18, `Ply stack: ${n} plies, total thickness ${fmtE(r.totalThickness)} (to scale)`, { 'font-weight': 'bold' });
-    const x0 = 10;
-    const w = 250;
-    for (let k = 1; k <= n; k++) {
-      const y = top + (z[n] - z[k]) * scale;
-      const h = Math.max((z[k] - z[k - 1]) * scale, 0);
-      const material = r.plyMaterial[k - 1];
-      const colour = MATERIAL_COLOURS[(material - 1 + MATERIAL_COLOURS.length) % MATERIAL_COLOURS.length] || '#999';
-      const rect = el('rect', { x: x0, y, width: w, height: h, fill: colour, stroke: '#fff', 'stroke-width': h > 3 ? 0.8 : 0,
-                                class: 'ply', 'data-ply': k, 'data-material': material, 'data-angle': num(r.plyAngle[k - 1]),
-                                'data-thickness': z[k] - z[k - 1] });
-      rect.appendChild(el('title', {}, `ply ${k}: material ${material}, ${fmtAngle(r.plyAngle[k - 1])}`));
+    write(svg, 10, 18, title, { 'font-weight': 'bold' });
+    write(svg, 10, 33, enlarged ? 'Thicknesses to scale, except thin plies drawn taller to be seen'
+                                : 'Thicknesses to scale', { 'font-size': 11, fill: MUTED });
+    const x0 = 44;
+    const w = 220;
+    // z points down, beside the stack.
+    svg.appendChild(el('line', { x1: 22, y1: top, x2: 22, y2: top + Math.min(stackHeight, 60), stroke: INK, 'stroke-width': 1.2 }));
+    svg.appendChild(el('path', { d: `M 18 ${top + Math.min(stackHeight, 60) - 6} L 22 ${top + Math.min(stackHeight, 60)} L 26 ${top + Math.min(stackHeight, 60) - 6}`, fill: 'none', stroke: INK }));
+    write(svg, 10, top + 12, 'z', { 'font-style': 'italic' });
+    const tops = [];
+    let y = top;
+    plies.forEach((p, i) => {
+      tops.push(y);
+      const h = heights[i];
+      const rect = el('rect', { x: x0, y, width: w, height: h, fill: materialColour(p.material), stroke: '#fff',
+                                'stroke-width': h > 3 ? 0.8 : 0.3, class: 'ply', 'data-ply': p.number,
+                                'data-material': p.material, 'data-angle': num(p.angle.value) });
+      rect.appendChild(el('title', {}, `ply ${p.number}: material ${p.material}, ${p.angle.text}°, thickness ${p.thickness.text}`));
       svg.appendChild(rect);
-      if (h >= 11) {
-        const size = Math.min(12, h - 2);
-        text(svg, x0 + 6, y + h / 2 + size / 3, `${k}`, { 'font-size': size, fill: '#fff' });
-        text(svg, x0 + w + 8, y + h / 2 + size / 3, `${fmtAngle(r.plyAngle[k - 1])}  (material ${material})`, { 'font-size': size });
-        // Fibre direction: a short line at the ply's angle, seen from above.
-        const a = num(r.plyAngle[k - 1]) * Math.PI / 180;
-        const cx = x0 + w - 24;
-        const cy = y + h / 2;
-        let dx = 9 * Math.cos(a), dy = 9 * Math.sin(a);
-        const room = h / 2 - 1;
-        if (Math.abs(dy) > room) { dx *= room / Math.abs(dy); dy *= room / Math.abs(dy); }
-        svg.appendChild(el('line', { x1: cx - dx, y1: cy + dy, x2: cx + dx, y2: cy - dy, stroke: '#fff', 'stroke-width': 1.5 }));
+      y += h;
+    });
+    // Labels: a run of equal plies (material and angle) is one group.
+    let first = 0;
+    while (first < n) {
+      let last = first;
+      while (last + 1 < n && plies[last + 1].material === plies[first].material &&
+             plies[last + 1].angle.text === plies[first].angle.text) last++;
+      const gTop = tops[first];
+      const gHeight = tops[last] + heights[last] - gTop;
+      const p = plies[first];
+      const single = first === last;
+      const label = single ? `ply ${p.number}` : `plies ${p.number}–${plies[last].number}`;
+      if (gHeight >= SMALLEST_LABEL) {
+        const size = Math.min(12, gHeight - 2);
+        const mid = gTop + gHeight / 2 + size / 3;
+        write(svg, x0 + 6, mid, single ? String(p.number) : `${p.number}–${plies[last].number}`,
+              { 'font-size': size, fill: '#fff', class: 'on-ply', 'data-fill': materialColour(p.material) });
+        write(svg, x0 + w + 8, mid, `${p.angle.text}°, material ${p.material}`, { 'font-size': size, 'aria-label': label });
+        const a = num(p.angle.value) * Math.PI / 180;
+        if (Number.isFinite(a)) {
+          // The fibre direction seen from above, in the group's first ply.
+          const cx = x0 + w - 24;
+          const cy = gTop + gHeight / 2;
+          let dx = 9 * Math.cos(a);
+          let dy = 9 * Math.sin(a);
+          const room = gHeight / 2 - 1;
+          if (Math.abs(dy) > room) { dx *= room / Math.abs(dy); dy *= room / Math.abs(dy); }
+          svg.appendChild(el('line', { x1: cx - dx, y1: cy + dy, x2: cx + dx, y2: cy - dy, stroke: '#fff', 'stroke-width': 1.5 }));
+        }
       }
+      first = last + 1;
     }
-    const bottom = top + total * scale;
-    text(svg, x0 + w, top - 3, `z = ${fmtE(z[n])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
-    text(svg, x0 + w, bottom + 11, `z = ${fmtE(z[0])}`, { 'font-size': 10, fill: '#4a5561', 'text-anchor': 'end' });
-    // Legend: the materials used, with their ply thickness.
-    let ly = bottom + 20;
+    const bottom = top + stackHeight;
+    let ly = bottom + 16;
     for (const material of used) {
-      const colour = MATERIAL_COLOURS[(material - 1 + MATERIAL_COLOURS.length) % MATERIAL_COLOURS.length] || '#999';
-      svg.appendChild(el('rect', { x: x0, y: ly, width: 12, height: 12, fill: colour }));
-      const t = num(r.thickness[material - 1]);
-      text(svg, x0 + 18, ly + 10, `material ${material}` + (t !== undefined ? `: ply thickness ${fmtE(t)}` : ''), { 'font-size': 11 });
+      svg.appendChild(el('rect', { x: x0, y: ly, width: 12, height: 12, fill: materialColour(material) }));
+      const line = laminate.materials.find((m) => m.number === material);
+      write(svg, x0 + 18, ly + 10, `material ${material}` + (line ? `: ply thickness ${line.thickness.text}` : ''), { 'font-size': 11 });
       ly += 18;
     }
-    if (n >= 2 && scale * Math.min(...positive) < 11) {
-      text(svg, x0, ly + 10, 'Plies too thin to label here: hover a ply for its angle and material.', { 'font-size': 10, fill: '#4a5561' });
-    }
-    return svg;
+    return figure(svg);
   }
 
-  // ---- Navier series: the centre deflection against the series size.
-  function convergence(r, title) {
-    const values = r.centerDeflection.map(num);
-    const steps = values.length;
-    const height = 290;
-    const svg = svgRoot(height, 'convergence of the centre deflection');
-    svg.dataset.kind = r.kind;
-    svg.dataset.centerDeflection = values[steps - 1];
-    svg.classList.add('convergence');
-    text(svg, 10, 18, title, { 'font-weight': 'bold' });
-    const left = 86, right = WIDTH - 16, top = 34, bottom = height - 62;
-    const finite = values.filter(Number.isFinite);
-    if (!finite.length) {
-      text(svg, 10, 60, 'The series gave no finite value.');
-      return svg;
-    }
-    let lo = Math.min(...finite), hi = Math.max(...finite);
-    if (lo === hi) { const pad = Math.abs(lo) * 0.01 || 1; lo -= pad; hi += pad; }
-    const span = hi - lo;
-    lo -= span * 0.06; hi += span * 0.06;
-    const xOf = (j) => steps === 1 ? (left + right) / 2 : left + (j - 1) * (right - left) / (steps - 1);
-    const yOf = (v) => bottom - (v - lo) * (bottom - top) / (hi - lo);
-    svg.appendChild(el('line', { x1: left, y1: bottom, x2: right, y2: bottom, stroke: '#4a5561' }));
-    svg.appendChild(el('line', { x1: left, y1: top, x2: left, y2: bottom, stroke: '#4a5561' }));
-    for (const v of [lo + span * 0.06, hi - span * 0.06]) {
-      svg.appendChild(el('line', { x1: left - 4, y1: yOf(v), x2: right, y2: yOf(v), stroke: '#d6dbe0' }));
-      text(svg, 4, yOf(v) + 4, fmtE(v), { 'font-size': 10 });
-    }
-    const tickEvery = steps <= 12 ? 1 : steps <= 25 ? 2 : 5;
-    for (let j = 1; j <= steps; j++) {
-      if (j === 1 || j === steps || j % tickEvery === 0) {
-        text(svg, xOf(j), bottom + 14, String(j), { 'font-size': 10, 'text-anchor': 'middle' });
+  function plyTable(laminate) {
+    const details = html('details', { class: 'plies' });
+    details.appendChild(html('summary', {}, `The ${laminate.plyCount} plies, one row each`));
+    const box = html('div', { class: 'table-box', tabindex: 0, role: 'region', 'aria-label': 'the plies' });
+    const table = html('table');
+    const head = table.createTHead().insertRow();
+    for (const h of ['ply', 'material', 'thickness', 'angle (°)']) head.appendChild(html('th', { scope: 'col' }, h));
+    const body = table.createTBody();
+    for (const p of laminate.plies) {
+      const row = body.insertRow();
+      for (const t of [String(p.number), String(p.material), p.thickness.text, p.angle.text]) {
+        row.insertCell().textContent = t;
       }
     }
-    text(svg, (left + right) / 2, bottom + 30, 'largest m = n (odd terms 1, 3, …, 2j−1: j × j terms)', { 'font-size': 11, 'text-anchor': 'middle' });
-    let path = '';
-    for (let j = 1; j <= steps; j++) {
-      const v = values[j - 1];
-      if (!Number.isFinite(v)) continue;
-      path += (path ? ' L ' : 'M ') + xOf(j).toFixed(2) + ' ' + yOf(v).toFixed(2);
-    }
-    svg.appendChild(el('path', { d: path, fill: 'none', stroke: '#4e79a7', 'stroke-width': 1.6 }));
-    for (let j = 1; j <= steps; j++) {
-      const v = values[j - 1];
-      if (!Number.isFinite(v)) continue;
-      const dot = el('circle', { cx: xOf(j), cy: yOf(v), r: 2.8, fill: '#4e79a7', class: 'term', 'data-j': j, 'data-w': v });
-      dot.appendChild(el('title', {}, `m = n = ${j} (${j * j} terms): ${fmtE(v)}`));
-      svg.appendChild(dot);
-    }
-    text(svg, 10, height - 12, `Centre deflection with ${steps * steps} terms: ${fmtE(values[steps - 1])}`, { 'font-weight': 'bold' });
-    return svg;
+    box.appendChild(table);
+    details.appendChild(box);
+    return details;
   }
 
-  // Blue below zero, white at zero, red above.
+  // ---- A shape over the plate: sign * sin(m pi x / a) sin(n pi y / b).
+  function mix(colour, t) {
+    return `rgb(${colour.map((c) => Math.round(255 + (c - 255) * t)).join(',')})`;
+  }
+
   function colourOf(w) {
     const t = Math.max(-1, Math.min(1, w));
-    const mix = (c) => Math.round(255 + (c - 255) * Math.abs(t));
-    return t < 0 ? `rgb(${mix(59)},${mix(111)},${mix(182)})` : `rgb(${mix(200)},${mix(69)},${mix(58)})`;
+    return t < 0 ? mix(UP, -t) : mix(DOWN, t);
   }
 
-  // ---- w = sin(m pi x / a) sin(n pi y / b) over the plate, to its proportions.
-  function plateShape(r, m, n, title, lines, centre) {
-    const a = num(r.a), b = num(r.b);
-    const maxW = 300, maxH = 240;
-    let pw = maxW, ph = maxW * b / a;
-    if (!(ph <= maxH)) { ph = maxH; pw = maxH * a / b; }
-    if (!Number.isFinite(pw) || !Number.isFinite(ph) || pw <= 0 || ph <= 0) { pw = maxW; ph = maxW; }
-    const left = 60, top = 34;
-    const profileH = centre !== undefined ? 70 : 0;
-    const height = top + ph + 36 + profileH + 18 * lines.length + 8;
-    const svg = svgRoot(height, title);
-    svg.classList.add('mode-shape');
-    svg.dataset.kind = r.kind;
+  // The plate's drawn proportions: a / b, kept between 1/3 and 3 so that a
+  // very long or very narrow plate stays readable (and is said not to scale).
+  function proportions(plate) {
+    const ratio = num(plate.a.value) / num(plate.b.value);
+    const clamped = Number.isFinite(ratio) && ratio > 0 ? Math.max(1 / 3, Math.min(3, ratio)) : 1;
+    const maxW = 300;
+    const maxH = 200;
+    let pw = maxW;
+    let ph = maxW / clamped;
+    if (ph > maxH) { ph = maxH; pw = maxH * clamped; }
+    return { pw, ph, toScale: clamped === ratio };
+  }
+
+  function plateMap(r, { label, title, m, n, sign, lines, section, past }) {
+    const { pw, ph, toScale } = proportions(r.plate);
+    const left = 84;
+    const top = past ? 64 : 40;
+    const sectionH = section ? 84 : 0;
+    const legendY = top + ph + 40 + sectionH;
+    const height = legendY + 34 + 18 * lines.length + 6;
+    const svg = svgRoot(height, label, 'mode-shape');
     svg.dataset.m = m;
     svg.dataset.n = n;
-    text(svg, 10, 18, title, { 'font-weight': 'bold' });
-    const cols = Math.max(8, Math.min(72, Math.round(pw / 5)));
-    const rows = Math.max(8, Math.min(72, Math.round(ph / 5)));
+    write(svg, 10, 18, title, { 'font-weight': 'bold' });
+    if (past) {
+      svg.appendChild(el('rect', { x: 6, y: 26, width: WIDTH - 12, height: 24, fill: '#fff0ec', stroke: '#a4161a' }));
+      write(svg, 14, 43, 'Past the buckling load: not the plate\'s real deflection',
+            { fill: '#7a1b0c', 'font-weight': 'bold', 'font-size': 11.5, class: 'past-buckling' });
+    }
+    const cols = Math.max(8, Math.min(60, Math.round(pw / 5)));
+    const rows = Math.max(8, Math.min(60, Math.round(ph / 5)));
     for (let i = 0; i < cols; i++) {
       for (let j = 0; j < rows; j++) {
-        const x = (i + 0.5) / cols, y = (j + 0.5) / rows;
-        const w = Math.sin(m * Math.PI * x) * Math.sin(n * Math.PI * y);
+        const x = (i + 0.5) / cols;
+        const y = (j + 0.5) / rows;
+        const w = sign * Math.sin(m * Math.PI * x) * Math.sin(n * Math.PI * y);
         // y runs up the page from the edge y = 0.
         svg.appendChild(el('rect', { x: left + i * pw / cols, y: top + ph - (j + 1) * ph / rows,
                                      width: pw / cols + 0.4, height: ph / rows + 0.4, fill: colourOf(w) }));
@@ -204,113 +217,221 @@ const KeldrimDraw = (function () {
     }
     for (let i = 1; i < m; i++) {
       const x = left + i * pw / m;
-      svg.appendChild(el('line', { x1: x, y1: top, x2: x, y2: top + ph, stroke: '#1d232a', 'stroke-dasharray': '4 3', 'stroke-width': 0.8 }));
+      svg.appendChild(el('line', { x1: x, y1: top, x2: x, y2: top + ph, stroke: INK, 'stroke-dasharray': '4 3', 'stroke-width': 0.8 }));
     }
     for (let j = 1; j < n; j++) {
       const y = top + ph - j * ph / n;
-      svg.appendChild(el('line', { x1: left, y1: y, x2: left + pw, y2: y, stroke: '#1d232a', 'stroke-dasharray': '4 3', 'stroke-width': 0.8 }));
+      svg.appendChild(el('line', { x1: left, y1: y, x2: left + pw, y2: y, stroke: INK, 'stroke-dasharray': '4 3', 'stroke-width': 0.8 }));
     }
-    svg.appendChild(el('rect', { x: left, y: top, width: pw, height: ph, fill: 'none', stroke: '#1d232a', 'stroke-width': 1.2, class: 'plate',
-                                 'data-a': a, 'data-b': b }));
-    text(svg, left + pw / 2, top + ph + 16, `x → a = ${fmtE(a)}`, { 'font-size': 11, 'text-anchor': 'middle' });
-    text(svg, left - 8, top + ph / 2, `y ↑ b = ${fmtE(b)}`, { 'font-size': 11, 'text-anchor': 'middle',
-                                                              transform: `rotate(-90 ${left - 8} ${top + ph / 2})` });
-    let y = top + ph + 36;
-    if (centre !== undefined) {
-      // Section through the centre, y = b/2: w(x) = w0 sin(pi x / a), drawn downwards for w0 > 0.
-      const mid = y + profileH / 2 - 6;
-      const amp = Number.isFinite(centre) && centre !== 0 ? Math.sign(centre) * (profileH / 2 - 10) : 0;
+    svg.appendChild(el('rect', { x: left, y: top, width: pw, height: ph, fill: 'none', stroke: INK, 'stroke-width': 1.2, class: 'plate' }));
+    write(svg, left + pw / 2, top + ph + 16, `x → (a = ${r.plate.a.text})`, { 'font-size': 11, 'text-anchor': 'middle' });
+    write(svg, left - 10, top + ph / 2, `y → (b = ${r.plate.b.text})`, { 'font-size': 11, 'text-anchor': 'middle',
+                                                                         transform: `rotate(-90 ${left - 10} ${top + ph / 2})` });
+    if (!toScale) write(svg, left + pw + 8, top + 10, 'not to scale', { 'font-size': 10, fill: MUTED });
+    if (section) {
+      // The section y = b/2, w drawn downwards where it is positive.
+      const mid = top + ph + 30 + sectionH / 2 - 6;
+      const amp = sign * (sectionH / 2 - 12);
       let d = '';
       for (let i = 0; i <= 60; i++) {
         const x = i / 60;
         d += (i ? ' L ' : 'M ') + (left + x * pw).toFixed(2) + ' ' + (mid + amp * Math.sin(Math.PI * x)).toFixed(2);
       }
-      svg.appendChild(el('line', { x1: left, y1: mid, x2: left + pw, y2: mid, stroke: '#8a949e', 'stroke-dasharray': '3 3' }));
-      svg.appendChild(el('path', { d, fill: 'none', stroke: '#c8453a', 'stroke-width': 1.8 }));
-      svg.appendChild(el('line', { x1: left + pw / 2, y1: mid, x2: left + pw / 2, y2: mid + amp, stroke: '#1d232a', 'marker-end': '' }));
-      text(svg, left + pw / 2 + 6, mid + amp / 2 + 4, `w0 = ${fmtE(centre)}`, { 'font-size': 11 });
-      text(svg, left + pw + 6, mid + 4, 'y = b/2', { 'font-size': 10, fill: '#4a5561' });
-      y += profileH;
+      svg.appendChild(el('line', { x1: left, y1: mid, x2: left + pw, y2: mid, stroke: MUTED, 'stroke-dasharray': '3 3' }));
+      svg.appendChild(el('path', { d, fill: 'none', stroke: sign < 0 ? mix(UP, 1) : mix(DOWN, 1), 'stroke-width': 1.8 }));
+      svg.appendChild(el('line', { x1: left + pw / 2, y1: mid, x2: left + pw / 2, y2: mid + amp, stroke: INK }));
+      write(svg, left + pw / 2 + 6, mid + amp / 2 + 4, section, { 'font-size': 11, class: 'marked' });
+      write(svg, left - 8, mid + 4, 'w ↓', { 'font-size': 11, 'text-anchor': 'end', 'font-style': 'italic' });
+      write(svg, left + pw + 6, mid + 4, 'section y = b/2', { 'font-size': 10, fill: MUTED });
     }
-    for (const line of lines) {
-      text(svg, 10, y + 4, line);
-      y += 18;
-    }
-    return svg;
-  }
-
-  function noMode(r, title, lines) {
-    const svg = svgRoot(40 + 18 * lines.length, title);
-    svg.classList.add('mode-shape');
-    svg.dataset.kind = r.kind;
-    svg.dataset.m = 0;
-    svg.dataset.n = 0;
-    text(svg, 10, 18, title, { 'font-weight': 'bold' });
-    lines.forEach((line, i) => text(svg, 10, 40 + 18 * i, line));
-    return svg;
-  }
-
-  function modeOrNote(r, m, n, title, lines) {
-    if (m > 0 && n > 0) return plateShape(r, m, n, title, lines);
-    return noMode(r, title, lines.concat(['No positive buckling load was found among the modes searched.']));
-  }
-
-  function buckling(r) {
-    const shapes = [];
-    const option = r.bucklingOption;
-    const v = r.loadValues.map(num);
-    const add = (load, nxx, nyy, m, n, title) => {
-      const svg = modeOrNote(r, m, n, title,
-                             [`Nxx = ${fmtE(nxx)}   Nyy = ${fmtE(nyy)}`, `Buckling mode [m, n] = [${m}, ${n}]`]);
-      svg.dataset.critical = load;
-      shapes.push(svg);
+    // The colour legend: the two signs.
+    const key = (x, colour, words) => {
+      svg.appendChild(el('rect', { x, y: legendY, width: 14, height: 14, fill: colour, stroke: MUTED, 'stroke-width': 0.5 }));
+      write(svg, x + 20, legendY + 11, words, { 'font-size': 11 });
     };
-    const l1 = num(r.criticalLoad1), l2 = num(r.criticalLoad2);
-    if (option === 1) {
-      add(l1, l1, v[1], r.modeM1, r.modeN1, 'Buckling mode: critical Nxx (Nyy held)');
-    } else if (option === 2) {
-      add(l1, v[0], l1, r.modeM1, r.modeN1, 'Buckling mode: critical Nyy (Nxx held)');
+    if (section) {
+      key(10, mix(DOWN, 1), 'deflection down (w positive)');
+      key(230, mix(UP, 1), 'deflection up (w negative)');
     } else {
-      const k = v[1];
-      if (k < 0) {
-        add(l1, l1, Math.fround(l1 * k), r.modeM1, r.modeN1, `Buckling mode, first condition (Nyy = ${k} Nxx)`);
-        add(l2, l2, Math.fround(l2 * k), r.modeM2, r.modeN2, `Buckling mode, second condition (Nyy = ${k} Nxx)`);
-      } else {
-        add(l2, l2, Math.fround(k * l2), r.modeM2, r.modeN2, `Buckling mode (Nyy = ${k} Nxx)`);
-      }
+      key(10, mix(DOWN, 1), 'lobes bending one way');
+      key(230, mix(UP, 1), 'lobes bending the other way');
     }
-    return shapes;
+    lines.forEach((line, i) => write(svg, 10, legendY + 34 + 18 * i, line));
+    return svg;
+  }
+
+  // ---- The Navier series: the centre deflection against the largest
+  // half-wave number 2j - 1 of each truncation, the axis from zero.
+  function convergence(r, past) {
+    const series = r.series;
+    const values = series.map((s) => num(s.deflection.value));
+    const steps = series.length;
+    const top = past ? 64 : 40;
+    const height = top + 250;
+    const label = `Convergence of the centre deflection: ${r.case.title}`;
+    const svg = svgRoot(height, label, 'convergence');
+    write(svg, 10, 18, 'Centre deflection against the size of the series', { 'font-weight': 'bold' });
+    if (past) {
+      svg.appendChild(el('rect', { x: 6, y: 26, width: WIDTH - 12, height: 24, fill: '#fff0ec', stroke: '#a4161a' }));
+      write(svg, 14, 43, 'Past the buckling load: not the plate\'s real deflections',
+            { fill: '#7a1b0c', 'font-weight': 'bold', 'font-size': 11.5, class: 'past-buckling' });
+    }
+    const left = 110;
+    const right = WIDTH - 20;
+    const plotTop = top + 10;
+    const bottom = top + 160;
+    const finite = values.filter(Number.isFinite);
+    if (!steps || !finite.length) {
+      write(svg, 10, top + 30, 'The series gave no finite value to draw.');
+      return svg;
+    }
+    let lo = Math.min(0, ...finite);
+    let hi = Math.max(0, ...finite);
+    if (lo === hi) hi = 1;
+    const pad = (hi - lo) * 0.08;
+    if (hi > 0) hi += pad;
+    if (lo < 0) lo -= pad;
+    const xOf = (k) => (steps === 1 ? (left + right) / 2 : left + k * (right - left) / (steps - 1));
+    const yOf = (v) => bottom - (v - lo) * (bottom - plotTop) / (hi - lo);
+    // Axes: the horizontal one at w = 0.
+    svg.appendChild(el('line', { x1: left, y1: yOf(0), x2: right, y2: yOf(0), stroke: MUTED }));
+    svg.appendChild(el('line', { x1: left, y1: plotTop, x2: left, y2: bottom, stroke: MUTED }));
+    // Value labels: the last value, then the first and the extremes where they do not crowd it.
+    const labelled = [];
+    const labelValue = (k) => {
+      const y = yOf(values[k]);
+      if (!Number.isFinite(values[k]) || labelled.some((l) => Math.abs(l - y) < 13)) return;
+      labelled.push(y);
+      svg.appendChild(el('line', { x1: left - 4, y1: y, x2: left, y2: y, stroke: MUTED }));
+      write(svg, left - 7, y + 4, series[k].deflection.text, { 'font-size': 10.5, 'text-anchor': 'end' });
+    };
+    const last = steps - 1;
+    labelValue(last);
+    labelValue(0);
+    labelValue(values.indexOf(Math.max(...finite)));
+    labelValue(values.indexOf(Math.min(...finite)));
+    write(svg, 14, (plotTop + bottom) / 2, 'centre deflection w', { 'font-size': 11, 'text-anchor': 'middle',
+                                                                    transform: `rotate(-90 14 ${(plotTop + bottom) / 2})` });
+    // Half-wave ticks, no closer than 22 px apart; the last always.
+    const every = Math.max(1, Math.ceil(22 / ((right - left) / Math.max(steps - 1, 1))));
+    for (let k = 0; k < steps; k++) {
+      if (k % every !== 0 && k !== last) continue;
+      if (k !== last && k + every > last && (xOf(last) - xOf(k)) < 22) continue;
+      svg.appendChild(el('line', { x1: xOf(k), y1: bottom, x2: xOf(k), y2: bottom + 4, stroke: MUTED }));
+      write(svg, xOf(k), bottom + 16, String(series[k].largestHalfWave), { 'font-size': 10.5, 'text-anchor': 'middle' });
+    }
+    write(svg, (left + right) / 2, bottom + 34, 'largest half-wave number m = n (odd m and n up to it)',
+          { 'font-size': 11, 'text-anchor': 'middle' });
+    // The last value, the result, as a dashed line.
+    svg.appendChild(el('line', { x1: left, y1: yOf(values[last]), x2: right, y2: yOf(values[last]), stroke: mix(DOWN, 1),
+                                 'stroke-dasharray': '5 4', 'stroke-width': 1 }));
+    let path = '';
+    series.forEach((s, k) => {
+      if (!Number.isFinite(values[k])) return;
+      path += (path ? ' L ' : 'M ') + xOf(k).toFixed(2) + ' ' + yOf(values[k]).toFixed(2);
+    });
+    svg.appendChild(el('path', { d: path, fill: 'none', stroke: mix(UP, 1), 'stroke-width': 1.6 }));
+    series.forEach((s, k) => {
+      if (!Number.isFinite(values[k])) return;
+      const dot = el('circle', { cx: xOf(k), cy: yOf(values[k]), r: k === last ? 5 : 2.8,
+                                 fill: k === last ? '#fff' : mix(UP, 1), stroke: k === last ? mix(DOWN, 1) : 'none',
+                                 'stroke-width': 2.2, class: k === last ? 'term last' : 'term',
+                                 'data-half-wave': s.largestHalfWave });
+      dot.appendChild(el('title', {}, `largest half-wave ${s.largestHalfWave}, ${s.terms} terms: ${s.deflection.text}`));
+      svg.appendChild(dot);
+    });
+    // Legend.
+    const ly = bottom + 56;
+    svg.appendChild(el('circle', { cx: 16, cy: ly - 4, r: 2.8, fill: mix(UP, 1) }));
+    write(svg, 26, ly, 'each truncation of the series', { 'font-size': 11 });
+    svg.appendChild(el('circle', { cx: 236, cy: ly - 4, r: 5, fill: '#fff', stroke: mix(DOWN, 1), 'stroke-width': 2.2 }));
+    write(svg, 248, ly, 'the last: the reported result', { 'font-size': 11 });
+    write(svg, 10, ly + 24, `Last (${series[last].terms} terms): w = ${series[last].deflection.text}`,
+          { 'font-weight': 'bold', class: 'marked' });
+    return svg;
+  }
+
+  function seriesTable(r) {
+    const details = html('details', { class: 'series' });
+    details.appendChild(html('summary', {}, 'The series, one row each'));
+    const box = html('div', { class: 'table-box', tabindex: 0, role: 'region', 'aria-label': 'the series' });
+    const table = html('table');
+    const head = table.createTHead().insertRow();
+    for (const h of ['largest half-wave m = n', 'terms', 'centre deflection']) head.appendChild(html('th', { scope: 'col' }, h));
+    const body = table.createTBody();
+    for (const s of r.series) {
+      const row = body.insertRow();
+      for (const t of [String(s.largestHalfWave), String(s.terms), s.deflection.text]) row.insertCell().textContent = t;
+    }
+    box.appendChild(table);
+    details.appendChild(box);
+    return details;
+  }
+
+  function warningsOf(r) {
+    return r.warnings || [];
+  }
+
+  function summary(r) {
+    const list = html('dl', { class: 'summary' });
+    const add = (term, text) => {
+      list.appendChild(html('dt', {}, term));
+      list.appendChild(html('dd', {}, text));
+    };
+    add('loading', r.case.title);
+    if (r.case.supportsText) add('supports', r.case.supportsText);
+    add('plate', `a = ${r.plate.a.text}, b = ${r.plate.b.text}`);
+    for (const load of r.case.loads) add(load.label, load.text);
+    for (const result of r.results) add(result.label, result.text);
+    return list;
   }
 
   function drawResult(container, r) {
     container.textContent = '';
-    container.dataset.kind = r.kind;
-    container.appendChild(plyStack(r));
-    const kind = r.kind;
-    const w0 = num(r.centerDeflection[0]);
-    const sinusoidal = {
-      1: 'Sinusoidal load, S1 supports',
-      2: 'Sinusoidal load, S4 supports',
-      3: 'Sinusoidal load, S2 on x = 0, a and S1 on y = 0, b',
-    };
-    const navier = { 4: 'Uniform pressure', 7: 'Central patch load', 8: 'Centre point load' };
-    if (sinusoidal[kind]) {
-      const svg = plateShape(r, 1, 1, `Deflected shape: ${sinusoidal[kind]}`,
-                             [`w = w0 sin(πx/a) sin(πy/b), centre deflection w0 = ${fmtE(w0)}`], w0);
-      svg.dataset.centerDeflection = w0;
-      container.appendChild(svg);
-    } else if (navier[kind]) {
-      container.appendChild(convergence(r, `${navier[kind]}: centre deflection against series size`));
-    } else if (kind === 5) {
-      for (const svg of buckling(r)) container.appendChild(svg);
-    } else if (kind === 6) {
-      const t = num(r.criticalTemperature);
-      const svg = modeOrNote(r, r.modeM1, r.modeN1, 'Thermal buckling mode (S1 supports)',
-                             [`Critical temperature = ${fmtE(t)}`, `Buckling mode [m, n] = [${r.modeM1}, ${r.modeN1}]`]);
-      svg.dataset.critical = t;
-      container.appendChild(svg);
+    container.dataset.drawing = r.case.drawing;
+    const warnings = warningsOf(r);
+    const has = (key) => warnings.some((w) => w.key === key);
+    for (const w of warnings) {
+      const p = html('p', { class: 'warning', 'data-key': w.key });
+      p.appendChild(html('strong', {}, 'Warning: '));
+      p.appendChild(document.createTextNode(w.text));
+      container.appendChild(p);
     }
+    container.appendChild(summary(r));
+    const past = has('past-buckling');
+    const drawing = r.case.drawing;
+    if (drawing === 'deflected-shape') {
+      const w0 = r.results[0];
+      const sign = num(w0 && w0.value) < 0 ? -1 : 1;
+      container.appendChild(figure(plateMap(r, {
+        label: `Deflected shape under the sinusoidal load, centre deflection ${w0 ? w0.text : ''}`,
+        title: 'Deflected shape: w = w0 sin(πx/a) sin(πy/b)', m: 1, n: 1, sign,
+        section: w0 ? `w0 = ${w0.text}` : '', lines: [], past,
+      })));
+    } else if (drawing === 'convergence') {
+      container.appendChild(figure(convergence(r, past)));
+      container.appendChild(seriesTable(r));
+    } else {
+      for (const mode of r.modes) {
+        if (mode.m > 0 && mode.n > 0) {
+          container.appendChild(figure(plateMap(r, {
+            label: `Buckling mode (m, n) = (${mode.m}, ${mode.n}), ${mode.label} ${mode.load.text}`,
+            title: `Buckling mode (m, n) = (${mode.m}, ${mode.n})`, m: mode.m, n: mode.n, sign: 1,
+            lines: [`${mode.label}: ${mode.load.text}`],
+          })));
+        } else {
+          const svg = svgRoot(60, 'No buckling mode', 'mode-shape');
+          svg.dataset.m = 0;
+          svg.dataset.n = 0;
+          write(svg, 10, 22, 'No buckling mode found: nothing buckles under this loading.', { 'font-weight': 'bold' });
+          write(svg, 10, 44, `The ${mode.label} shown is the search's starting value, not a result.`, { 'font-size': 11 });
+          container.appendChild(figure(svg));
+        }
+      }
+    }
+    container.appendChild(plyStack(r.laminate));
+    container.appendChild(plyTable(r.laminate));
   }
 
-  return { drawResult, fmtE };
+  return { drawResult };
 })();

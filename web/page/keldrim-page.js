@@ -670,10 +670,16 @@
     }
     lastResult = result;
     resultEl.classList.remove('stale');
-    if (result) {
+    try {
+      if (!result) throw new Error('the run ended before its report');
       KeldrimDraw.drawResult(resultEl, result);
-    } else {
-      resultEl.innerHTML = '<p class="note">The last run ended before its report: nothing to draw.</p>';
+    } catch (e) {
+      // Nothing stops the next run: a result that cannot be drawn is said so.
+      resultEl.textContent = '';
+      const note = document.createElement('p');
+      note.className = 'note';
+      note.textContent = result ? `The result could not be drawn (${e.message}).` : 'The last run ended before its report: nothing to draw.';
+      resultEl.appendChild(note);
     }
     lastAnswers = current.taken.filter((item) => !item.end);
     run = null;

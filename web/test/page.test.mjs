@@ -15,6 +15,7 @@ import {
   FILES, answersOf, assertDialogue, assertPrinted, launchBrowser, nativeProgram, openPage, paste, pressCtrl,
   runNative, runScreen, shotDir, tableDeflections, top, typeAnswer, waitFor, webDir,
 } from './support.mjs';
+import { assertDrawing } from './drawing.mjs';
 
 // Typing an answer with the line editor's keys: each entry is the answer's
 // index in dialogue-sinusoidal.txt and the keys that must give that answer
@@ -81,20 +82,27 @@ async function main() {
       assertDialogue(await page.evaluate(() => window.keldrim.screen()), firstNative.stdout, first);
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), firstNative.files);
     });
-    await check('the convergence study is drawn from the run\'s values', async () => {
+    await check('the convergence study is drawn from the program\'s texts', async () => {
+      const report = firstNative.files['answer.txt'];
       const drawn = await page.evaluate(() => ({
         result: window.keldrim.result(),
         plies: [...document.querySelectorAll('#result rect.ply')].map((r) => [Number(r.dataset.material), Number(r.dataset.angle)]),
-        terms: [...document.querySelectorAll('#result svg.convergence circle.term')].map((c) => Number(c.dataset.w)),
-        centre: Number(document.querySelector('#result svg.convergence').dataset.centerDeflection),
+        halfWaves: [...document.querySelectorAll('#result svg.convergence circle.term')].map((c) => Number(c.dataset.halfWave)),
+        last: document.querySelector('#result svg.convergence circle.last').dataset.halfWave,
+        marked: document.querySelector('#result svg.convergence text.marked').textContent,
       }));
-      assert.equal(drawn.result.kind, 7);  // the patch load
+      assert.equal(drawn.result.case.drawing, 'convergence');
       assert.deepEqual(drawn.plies, [[1, 0], [2, 45], [1, 90], [1, 90], [2, 45], [1, 0]]);
-      const printed = tableDeflections(firstNative.files['answer.txt']);
-      assert.equal(printed.length, 12);
-      assert.deepEqual(drawn.terms, drawn.result.centerDeflection);
-      printed.forEach((p, j) => assertPrinted(drawn.terms[j], p, `deflection ${j + 1}`));
-      assert.equal(drawn.centre, drawn.result.centerDeflection[11]);
+      // The report's table: j, its j * j terms, the deflection. The axis shows
+      // the largest half-wave number of row j, 2j - 1.
+      const table = [...report.matchAll(/^ +(\d+) +(\d+) +(-?\d*\.\d+E[+-]\d+) *\r$/gm)];
+      assert.equal(table.length, 12);
+      assert.deepEqual(drawn.result.series.map((s) => [String(s.size), String(s.terms), s.deflection.text]),
+                       table.map((m) => [m[1], m[2], m[3]]));
+      assert.deepEqual(drawn.halfWaves, table.map((m) => 2 * Number(m[1]) - 1));
+      assert.equal(drawn.last, String(2 * 12 - 1));
+      assert.ok(drawn.marked.endsWith(table[11][3]), drawn.marked);
+      await assertDrawing(page, report, drawn.result.series.map((s) => String(s.largestHalfWave)));
     });
     await page.screenshot({ path: path.join(shotDir, 'first-run.png') });
     assert.deepEqual(errors, []);
@@ -118,22 +126,22 @@ async function main() {
       assertDialogue(screen, storedNative.stdout, stored);
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), storedNative.files);
     });
-    await check('the buckling mode is drawn from the run\'s values', async () => {
+    await check('the buckling mode is drawn from the program\'s texts', async () => {
       const drawn = await page.evaluate(() => {
         const svg = document.querySelector('#result svg.mode-shape');
         const plate = svg.querySelector('rect.plate');
         return { result: window.keldrim.result(), m: Number(svg.dataset.m), n: Number(svg.dataset.n),
-                 critical: Number(svg.dataset.critical),
+                 label: svg.getAttribute('aria-label'),
                  width: Number(plate.getAttribute('width')), height: Number(plate.getAttribute('height')) };
       });
-      assert.equal(drawn.result.kind, 5);
+      assert.equal(drawn.result.case.drawing, 'buckling-mode');
       const report = storedNative.files['answer.txt'];
       const mode = report.match(/BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/);
       assert.deepEqual([drawn.m, drawn.n], [Number(mode[1]), Number(mode[2])]);
-      assert.deepEqual([drawn.m, drawn.n], [drawn.result.modeM1, drawn.result.modeN1]);
-      assert.equal(drawn.critical, drawn.result.criticalLoad1);
-      assertPrinted(drawn.critical, Number(report.match(/CRITICAL BUCKLING LOAD Nxx = *(-?\d*\.\d+E[+-]\d+)/)[1]), 'critical load');
+      const critical = report.match(/CRITICAL BUCKLING LOAD Nxx = *(-?\d*\.\d+E[+-]\d+)/)[1];
+      assert.ok(drawn.label.endsWith(' ' + critical), drawn.label);
       assert.ok(Math.abs(drawn.width / drawn.height - 0.4 / 0.3) < 1e-6, 'the plate is drawn to its proportions');
+      await assertDrawing(page, report);
     });
     await check('Enter starts the next run; the drawing of the last run is marked as such', async () => {
       await page.keyboard.press('Enter');
@@ -189,26 +197,27 @@ async function main() {
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), files);
       const drawn = await page.evaluate(() => ({
         result: window.keldrim.result(),
-        shapes: [...document.querySelectorAll('#result svg.mode-shape')].map((svg) => ({ ...svg.dataset })),
+        shapes: [...document.querySelectorAll('#result svg.mode-shape')].map((svg) => ({ ...svg.dataset, label: svg.getAttribute('aria-label') })),
+        marked: [...document.querySelectorAll('#result svg text.marked')].map((t) => t.textContent),
       }));
+      await assertDrawing(page, files['answer.txt']);
       await page.screenshot({ path: path.join(shotDir, names[names.length - 1].replace(/^dialogue-|\.txt$/g, '') + '.png') });
       return { report: files['answer.txt'], answers: scripts[scripts.length - 1], ...drawn };
     };
     await check('text pasted after a run has ended is the next run\'s answers', async () => {
       const { report, result, shapes } = await pasted(['dialogue-thermal.txt']);
-      assert.equal(result.kind, 6);
+      assert.equal(result.case.drawing, 'thermal-mode');
       const mode = report.match(/THERMAL BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/);
       assert.deepEqual(shapes.map((s) => [s.m, s.n]), [[mode[1], mode[2]]]);
-      assert.equal(Number(shapes[0].critical), result.criticalTemperature);
-      assertPrinted(result.criticalTemperature, Number(report.match(/AT A TEMPERATURE OF *(-?\d*\.\d+E[+-]\d+)/)[1]), 'temperature');
+      const temperature = report.match(/AT A TEMPERATURE OF *(-?\d*\.\d+E[+-]\d+)/)[1];
+      assert.ok(shapes[0].label.endsWith(' ' + temperature), shapes[0].label);
     });
     await check('a pasted sinusoidal case draws its deflected shape', async () => {
-      const { report, result, shapes } = await pasted(['dialogue-sinusoidal.txt'], { enterFirst: true });
-      assert.equal(result.kind, 1);
-      assert.equal(shapes.length, 1);
-      assert.deepEqual([shapes[0].m, shapes[0].n], ['1', '1']);
-      assert.equal(Number(shapes[0].centerDeflection), result.centerDeflection[0]);
-      assertPrinted(result.centerDeflection[0], Number(report.match(/MAXIMUM TRANSVERSE DISPLACEMENT = *(-?\d*\.\d+E[+-]\d+)/)[1]), 'deflection');
+      const { report, result, shapes, marked } = await pasted(['dialogue-sinusoidal.txt'], { enterFirst: true });
+      assert.equal(result.case.drawing, 'deflected-shape');
+      assert.deepEqual(shapes.map((s) => [s.m, s.n]), [['1', '1']]);
+      const w0 = report.match(/MAXIMUM TRANSVERSE DISPLACEMENT = *(-?\d*\.\d+E[+-]\d+)/)[1];
+      assert.deepEqual(marked, [`w0 = ${w0}`]);
     });
     let downloadLinks = [];
     await check('each file downloads byte for byte', async () => {
@@ -228,14 +237,13 @@ async function main() {
     });
     await check('two scripts pasted at once run one after the other', async () => {
       const { report, result, shapes } = await pasted(['dialogue-sinusoidal.txt', 'dialogue-two-conditions.txt']);
-      assert.equal(result.kind, 5);
+      assert.equal(result.case.drawing, 'buckling-mode');
       const modes = [...report.matchAll(/BUCKLING WILL OCCUR IN MODE \[ *(\d+), *(\d+)\]/g)].map((m) => [m[1], m[2]]);
-      const loads = [...report.matchAll(/Nxx = *(-?\d*\.\d+E[+-]\d+)/g)].map((m) => Number(m[1]));
+      const loads = [...report.matchAll(/Nxx = *(-?\d*\.\d+E[+-]\d+)/g)].map((m) => m[1]);
       assert.equal(modes.length, 2);
       assert.deepEqual(shapes.map((s) => [s.m, s.n]), modes);
-      assert.deepEqual(shapes.map((s) => Number(s.critical)), [result.criticalLoad1, result.criticalLoad2]);
-      assertPrinted(result.criticalLoad1, loads[loads.length - 2], 'first critical load');
-      assertPrinted(result.criticalLoad2, loads[loads.length - 1], 'second critical load');
+      assert.ok(shapes[0].label.endsWith(' ' + loads[loads.length - 2]), shapes[0].label);
+      assert.ok(shapes[1].label.endsWith(' ' + loads[loads.length - 1]), shapes[1].label);
     });
     await check('the download addresses of files since replaced are released', async () => {
       const fetched = await page.evaluate(async (links) => Promise.all(links.map((href) =>
@@ -251,6 +259,64 @@ async function main() {
       assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), expected.stdout, answers);
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), expected.files);
     });
+    // Runs whose drawing must say more than the plain case, each built from
+    // the dialogues above with some answers changed.
+    const sinusoidal = answersOf('dialogue-sinusoidal.txt');
+    const thermal = answersOf('dialogue-thermal.txt');
+    const changed = (answers, changes) => answers.map((a, i) => (i in changes ? changes[i] : a));
+    const SPECIAL = [
+      ['a compression far past the buckling load is drawn with its warning',
+       [...sinusoidal.slice(0, 15), '2', '1.0', '-1e5 0', ...sinusoidal.slice(20)],
+       (d) => {
+         assert.deepEqual(d.warnings, ['past-buckling']);
+         assert.equal(d.banners, 1, 'the drawing itself says so');
+       }],
+      ['a plate that no temperature buckles shows no mode and says so',
+       changed(thermal, { 3: '0 0' }),
+       (d) => {
+         assert.deepEqual(d.warnings, ['no-buckling']);
+         assert.deepEqual(d.shapes, [['0', '0']]);
+         assert.equal(d.maps, 0);
+       }],
+      ['a plate twenty times longer than wide stays readable', changed(sinusoidal, { 11: '10', 12: '0.5' }),
+       (d) => assert.ok(d.notToScale)],
+      ['a plate a hundred times narrower than long stays readable', changed(sinusoidal, { 11: '0.01', 12: '1' }),
+       (d) => assert.ok(d.notToScale)],
+      ['sixty plies, the thin ones seen and each one listed',
+       [...answersOf('dialogue-first.txt').slice(0, 4), '0.005', ...answersOf('dialogue-first.txt').slice(5, 7), '0.000125',
+        'Y', 'N', '30', '1 0', ...Array.from({ length: 29 }, (_, i) => (i < 14 ? '2 45' : '2 -45')),
+        'Y', '0.4', '0.2', 'Y', 'N', '6', '177', '20', 'Y', 'N', 'N', 'N', 'N', ''],
+       (d) => {
+         assert.equal(d.plies.length, 60);
+         assert.ok(d.plies.every((h) => h >= 4), `every ply at least 4 px tall: ${d.plies}`);
+         assert.equal(d.tableRows, 60);
+         // Plies 2 to 15 at 45, 16 to 45 at -45 (the middle of the symmetric
+         // stack), 46 to 59 at 45 again: one label each.
+         for (const group of ['2–15', '16–45', '46–59']) assert.ok(d.groupLabels.includes(group), d.groupLabels.join(' '));
+       }],
+    ];
+    for (const [what, answers, expect] of SPECIAL) {
+      await check(what, async () => {
+        const expected = runNative(answers, await page.evaluate(() => window.keldrim.files()));
+        assert.equal(expected.status, 0, expected.stderr);
+        const runs = await page.evaluate(() => window.keldrim.runs());
+        await paste(page, answers.join('\r') + '\r');
+        await waitFor(page, (n) => window.keldrim.runs() === n, 'the run to end', runs + 1);
+        assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), expected.stdout, answers);
+        await assertDrawing(page, expected.files['answer.txt']);
+        expect(await page.evaluate(() => ({
+          warnings: [...document.querySelectorAll('#result .warning')].map((w) => w.dataset.key).filter((k) => k !== 'special-orthotropy'),
+          banners: document.querySelectorAll('#result svg text.past-buckling').length,
+          shapes: [...document.querySelectorAll('#result svg.mode-shape')].map((svg) => [svg.dataset.m, svg.dataset.n]),
+          maps: document.querySelectorAll('#result svg rect.plate').length,
+          notToScale: [...document.querySelectorAll('#result svg text')].some((t) => t.textContent === 'not to scale'),
+          plies: [...document.querySelectorAll('#result rect.ply')].map((r) => r.getBoundingClientRect().height),
+          tableRows: document.querySelectorAll('#result details.plies tbody tr').length,
+          groupLabels: [...document.querySelectorAll('#result svg text.on-ply')].map((t) => t.textContent),
+        })));
+        await page.screenshot({ path: path.join(shotDir, `special-${SPECIAL.findIndex((c) => c[0] === what) + 1}.png`), fullPage: true });
+      });
+    }
     await check('Ctrl-C abandons the run; Enter starts the next', async () => {
       await page.click('#terminal');
       await page.keyboard.press('Enter');
