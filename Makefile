@@ -1,6 +1,7 @@
 # make run:  build the program alone (Release, into build/) and start it here.
 # make test: check what the tests need (installing it when run as root), then
-#            build everything into build/ and run every test with CTest.
+#            build everything into build/ (the Python module too) and run every
+#            test with CTest.
 # make web: the web edition in build-web/ (Emscripten; see "In a browser" in README.md).
 # make test-web: build it and run its tests (whole-run cases, headless Chromium).
 # make windows: keldrim.exe in build-windows/ (MinGW-w64; see "On Windows" in README.md).
@@ -29,13 +30,20 @@ run: build
 test-deps:
 	scripts/ensure-test-deps
 
+# The Python module and its tests run on Debian's interpreter (numpy, pytest
+# and matplotlib are its packages), whatever python3 comes first on PATH.
+PYTHON ?= $(firstword $(wildcard /usr/bin/python3) python3)
+
 test: test-deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+	  -DKELDRIM_PYTHON=ON -DPython_EXECUTABLE=$(PYTHON)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The Python module stays out: the interpreter would load it without the
+# sanitizers' run-time.
 check-sanitize: test-deps
-	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKELDRIM_SANITIZE=ON
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKELDRIM_SANITIZE=ON -DKELDRIM_PYTHON=OFF
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 

@@ -1,0 +1,157 @@
+"""The module's own conversions: float32 arrays of the documented shapes, reprs
+that read back as the same values, type stubs that match what the module
+holds, and the documented conventions (ply 1 at the bottom, the sign of an
+angle) seen through the module.
+"""
+import ast
+import math
+import pathlib
+
+import numpy as np
+import pytest
+
+import keldrim
+
+T300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+GLASS = keldrim.Material(38.6e9, 8.27e9, 0.26, 4.14e9, 8.6e-6, 22.1e-6, 0.000125)
+
+
+def test_arrays_are_float32_of_the_documented_shapes():
+    layup = keldrim.symmetric_layup([T300, GLASS], [(1, 0.0), (2, 45.0), (1, -45.0)])
+    laminate = keldrim.analyse_laminate(layup)
+    plate = keldrim.Plate(0.5, 0.25)
+    series = keldrim.navier_series(laminate, plate, keldrim.Case.PointLoad, 10.0,
+                                   series_size=7)
+    solution = keldrim.solve(laminate, plate,
+                             keldrim.Loading(keldrim.Case.UniformPressure, series_size=3,
+                                             transverse=100.0))
+    shapes = [
+        (laminate.Q, (2, 3, 3)),
+        (laminate.QBAR, (6, 3, 3)),
+        (laminate.ply_alpha, (6, 3)),
+        (laminate.z, (7,)),
+        (laminate.ABD, (6, 6)),
+        (laminate.abd, (6, 6)),
+        (laminate.thermal_resultants, (6,)),
+        (series.centre_deflection, (7,)),
+        (solution.centre_deflection, (3,)),
+    ]
+    for array, shape in shapes:
+        assert array.dtype == np.float32
+        assert array.shape == shape
+    # Each access is a copy: changing it leaves the laminate as it was.
+    laminate.ABD[0, 0] = -1.0
+    assert laminate.ABD[0, 0] > 0
+
+
+# Values whose shortest text needs every digit, and special values.
+REPR_CASES = [
+    keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125),
+    keldrim.Material(0.1, 1 / 3, -0.0, 16777217.0, 1e-45, 3.4028235e38, 1.17549435e-38),
+    keldrim.Ply(3, -89.99),
+    keldrim.Plate(0.3, 1e7),
+    keldrim.Temperatures(-40.5, 1 / 7, 2e-5),
+]
+FIELDS = {
+    "Material": ["E11", "E22", "NU12", "G12", "ALP11", "ALP22", "thickness"],
+    "Ply": ["material", "angle"],
+    "Plate": ["a", "b"],
+    "Temperatures": ["stress_free", "assembly", "service"],
+}
+
+
+@pytest.mark.parametrize("value", REPR_CASES, ids=lambda v: type(v).__name__)
+def test_repr_reads_back_as_the_same_bits(value):
+    again = eval(repr(value), vars(keldrim))
+    for field in FIELDS[type(value).__name__]:
+        before, after = getattr(value, field), getattr(again, field)
+        assert np.float32(before).view(np.uint32) == np.float32(after).view(np.uint32), field
+
+
+def test_repr_of_results_names_their_values():
+    laminate = keldrim.analyse_laminate(
+        keldrim.symmetric_layup([T300], [(1, 45.0), (1, -45.0)]))
+    text = repr(keldrim.buckling(laminate, keldrim.Plate(0.5, 0.5), keldrim.Growth.Nxx, 0.0))
+    assert text.startswith("Buckling(critical1=CriticalLoad(Nxx=-")
+    assert "angle_warning=True" in text
+
+
+def stub_names():
+    stub = pathlib.Path(keldrim.__file__).with_name("__init__.pyi")
+    tree = ast.parse(stub.read_text())
+    names = set()
+    for node in tree.body:
+        if isinstance(node, (ast.ClassDef, ast.FunctionDef)):
+            names.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            names.add(node.target.id)
+    return names, tree
+
+
+def test_stubs_name_everything_the_module_holds():
+    names, _ = stub_names()
+    public = {n for n in dir(keldrim._keldrim) if not n.startswith("_")}
+    assert public - names == set(), "in the module, missing from the stubs"
+    assert names - public == set(), "in the stubs, not in the module"
+
+
+def test_stub_signatures_match_the_module():
+    """The keyword names each function of the stubs takes are those the module
+    takes (pybind11 lists them in the first line of each docstring)."""
+    _, tree = stub_names()
+    for node in tree.body:
+        if not isinstance(node, ast.FunctionDef):
+            continue
+        signature = getattr(keldrim, node.name).__doc__.splitlines()[0]
+        arguments = [a.arg for a in node.args.args + node.args.kwonlyargs]
+        listed = [part.split(":")[0].strip().lstrip("*")
+                  for part in signature[signature.index("(") + 1:signature.rindex(")")].split(",")
+                  if part.strip() and part.strip() != "*"]
+        assert arguments == listed, node.name
+
+
+def test_docstrings_are_there():
+    for name in dir(keldrim._keldrim):
+        if name.startswith("_") or name.isupper() or name == "InputError":
+            continue
+        assert getattr(keldrim, name).__doc__, name
+
+
+def test_ply_1_is_the_bottom_ply():
+    """[0/90] with the 0 ply at the bottom (z < 0): B11 = (Q22 - Q11) h^2 / 8,
+    negative when Q11 > Q22 (classical lamination theory, B = sum of
+    QBAR (z_k^2 - z_k-1^2) / 2, worked by hand for two plies of thickness h/2)."""
+    laminate = keldrim.analyse_laminate(keldrim.Layup([T300], [(1, 0.0), (1, 90.0)]))
+    Q = laminate.Q[0].astype(np.float64)
+    h = float(laminate.total_thickness)
+    assert laminate.z[0] == pytest.approx(-h / 2)
+    assert laminate.ABD[0, 3] == pytest.approx((Q[1, 1] - Q[0, 0]) * h * h / 8, rel=1e-5)
+    assert laminate.ABD[0, 3] < 0
+
+
+def test_a_positive_angle_turns_from_x_towards_y():
+    """QBAR16 = (Q11 - Q12 - 2 Q66) m^3 n + (Q12 - Q22 + 2 Q66) m n^3 with
+    m = cos 45, n = sin 45: (Q11 - Q22) / 4, positive for a +45 ply."""
+    laminate = keldrim.analyse_laminate(keldrim.Layup([T300], [(1, 45.0), (1, -45.0)]))
+    Q = laminate.Q[0].astype(np.float64)
+    assert laminate.QBAR[0, 0, 2] == pytest.approx((Q[0, 0] - Q[1, 1]) / 4, rel=1e-5)
+    assert laminate.QBAR[1, 0, 2] == pytest.approx(-(Q[0, 0] - Q[1, 1]) / 4, rel=1e-5)
+
+
+def test_every_result_carries_the_orthotropy_measure():
+    laminate = keldrim.analyse_laminate(
+        keldrim.symmetric_layup([T300], [(1, 45.0), (1, -45.0)]))
+    expected = keldrim.special_orthotropy(laminate)
+    plate = keldrim.Plate(0.5, 0.5)
+    results = [
+        keldrim.sinusoidal_s4(laminate, plate, 1.0),
+        keldrim.navier_series(laminate, plate, keldrim.Case.UniformPressure, 1.0,
+                              series_size=2),
+        keldrim.buckling(laminate, plate, keldrim.Growth.Nxx, 0.0),
+        keldrim.thermal_buckling(laminate, plate, 20.0),
+        keldrim.solve(laminate, plate, keldrim.Loading(keldrim.Case.Buckling)),
+    ]
+    assert expected.angle_warning and expected.d16_over_d11 > 0.1
+    for result in results:
+        assert repr(result.orthotropy) == repr(expected), type(result).__name__
+    assert math.isfinite(expected.d26_over_d22)
