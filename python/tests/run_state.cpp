@@ -27,11 +27,12 @@
 // program writes them. The Python tests compare the module's results for the
 // same inputs with these bits.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <sstream>
 
 #include "run/driver.h"
 #include "state/analysis_state.h"
@@ -121,9 +122,9 @@ void dump(const AnalysisState& s, int status)
 int main()
 {
     static AnalysisState state;
-    std::ostringstream console;
-    std::ostringstream errors;
-    const int status = keldrim::runSession(state, std::cin, console, errors);
+    // The dialogue reads standard input; what it writes is not wanted here.
+    const int discard = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int status = keldrim::runSession(state, STDIN_FILENO, discard, discard);
     dump(state, status);
     return 0;
 }
