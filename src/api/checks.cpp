@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace keldrim::api_detail {
 
@@ -25,17 +26,31 @@ std::string shown(double value)
     throw InputError(what + " " + rule + ", not " + shown(value));
 }
 
-void requirePositive(const std::string& what, float value)
+// An input's name: a text, or a function that makes it, called only when the
+// check fails (the checks of a valid input build no text).
+template <typename What>
+std::string nameOf(const What& what)
 {
-    if (!(std::isfinite(value) && value > 0.0f)) {
-        refuse(what, "must be a finite value greater than zero", value);
+    if constexpr (std::is_invocable_v<const What&>) {
+        return what();
+    } else {
+        return std::string(what);
     }
 }
 
-void requireFinite(const std::string& what, float value)
+template <typename What>
+void requirePositive(const What& what, float value)
+{
+    if (!(std::isfinite(value) && value > 0.0f)) {
+        refuse(nameOf(what), "must be a finite value greater than zero", value);
+    }
+}
+
+template <typename What>
+void requireFinite(const What& what, float value)
 {
     if (!std::isfinite(value)) {
-        refuse(what, "must be finite", value);
+        refuse(nameOf(what), "must be finite", value);
     }
 }
 
@@ -82,24 +97,26 @@ void checkLayup(const Layup& layup)
     requireCapacity(layup);
     for (std::size_t k = 0; k < layup.materials.size(); ++k) {
         const Material& m = layup.materials[k];
-        const std::string name = materialName(k);
-        requirePositive(name + ": E11", m.E11);
-        requirePositive(name + ": E22", m.E22);
-        requirePositive(name + ": G12", m.G12);
-        requirePositive(name + ": the ply thickness", m.thickness);
-        requireFinite(name + ": NU12", m.NU12);
-        requireFinite(name + ": ALP11", m.ALP11);
-        requireFinite(name + ": ALP22", m.ALP22);
+        const auto input = [k](const char* what) {
+            return [k, what] { return materialName(k) + ": " + what; };
+        };
+        requirePositive(input("E11"), m.E11);
+        requirePositive(input("E22"), m.E22);
+        requirePositive(input("G12"), m.G12);
+        requirePositive(input("the ply thickness"), m.thickness);
+        requireFinite(input("NU12"), m.NU12);
+        requireFinite(input("ALP11"), m.ALP11);
+        requireFinite(input("ALP22"), m.ALP22);
         // [Q] is positive definite only while NU12 NU21 < 1, that is
         // NU12^2 < E11 / E22.
         const double limit = std::sqrt(double(m.E11) / double(m.E22));
         if (!(std::fabs(double(m.NU12)) < limit)) {
-            refuse(name + ": NU12", "must be less than sqrt(E11 / E22) = " + shown(limit) +
+            refuse(input("NU12")(), "must be less than sqrt(E11 / E22) = " + shown(limit) +
                                         " in magnitude", m.NU12);
         }
     }
     for (std::size_t i = 0; i < layup.plies.size(); ++i) {
-        requireFinite("the angle of " + plyName(i), layup.plies[i].angle);
+        requireFinite([i] { return "the angle of " + plyName(i); }, layup.plies[i].angle);
     }
 }
 
