@@ -152,8 +152,9 @@ async function main() {
       await waitFor(page, () => document.activeElement.classList.contains('xterm-helper-textarea'), 'the terminal to have the focus');
     });
     await check('the dialogue is in the screen reader\'s text', async () => {
-      const text = await page.evaluate(() => document.querySelector('.xterm-accessibility-tree').textContent);
-      assert.ok(text.includes('READ MATERIAL PROPERTIES FROM FILE? (Y/N)'), text.slice(0, 300));
+      // The terminal fills its screen reader's rows as it renders, a moment after the text arrives.
+      await waitFor(page, () => document.querySelector('.xterm-accessibility-tree').textContent
+        .includes('READ MATERIAL PROPERTIES FROM FILE? (Y/N)'), 'the question in the screen reader\'s rows');
     });
     await page.close();
   } finally {
