@@ -31,7 +31,10 @@ public:
 private:
     unsigned saved_;
 #else
-    ExactArithmetic() = default;
+    // Nothing to hold here; user-provided, so that a guard in scope is not
+    // taken for an unused variable.
+    ExactArithmetic() {}
+    ~ExactArithmetic() {}
 #endif
 public:
     ExactArithmetic(const ExactArithmetic&) = delete;
