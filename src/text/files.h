@@ -48,9 +48,6 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Makes room for about `bytes` of content at once, so that a long file
-    // is not copied again each time its buffer fills.
-    void reserve(std::size_t bytes) { pending_.reserve(bytes); }
     void write(std::string_view lines) override;
     // The content written so far.
     std::string_view content() const { return pending_; }
