@@ -439,7 +439,12 @@ TEST(Saves, InterruptedOrFailingFlushes)
          1, unconfirmed + "Input/output error\n"},
         {"directory flush after a write in place fails", true, "fsync:error=EIO:when=4",
          1, unconfirmed + "Input/output error\n"},
+#ifndef __SANITIZE_ADDRESS__
+        // Only where the program is linked statically: a dynamically linked
+        // one (the sanitizers' build) has its loader's closes interrupted too,
+        // and the loader gives up before the program starts.
         {"interrupted close", false, "close:error=EINTR", 0, ""},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
