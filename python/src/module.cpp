@@ -19,6 +19,7 @@
 #include "keldrim/describe.h"
 #include "keldrim/laminate.h"
 #include "keldrim/plate.h"
+#include "bindings.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -812,4 +813,7 @@ refuse raises InputError, a ValueError whose message names the input.)";
         "numbers or arrays) and the loading (or a list of one per problem). Each of the three "
         "gives one entry for all problems or one for each. Runs on threads (threads=None: every "
         "core), without the GIL.");
+
+    python::bindRitz(m);
+    python::bindFailure(m);
 }
