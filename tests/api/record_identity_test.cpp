@@ -168,16 +168,28 @@ TEST_P(RecordIdentity, DescriptionTextsStandInTheReport)
 INSTANTIATE_TEST_SUITE_P(WholeRunCases, RecordIdentity, ::testing::ValuesIn(caseLabels()),
                          paramNameOf);
 
-TEST(RecordIdentityCases, BothCaseFoldersAreFound)
+TEST(RecordIdentityCases, ProjectCasesAreFound)
 {
     const std::vector<std::string> cases = caseLabels();
-    const auto from = [&](const char* prefix) {
-        return std::count_if(cases.begin(), cases.end(), [&](const std::string& label) {
-            return label.rfind(prefix, 0) == 0;
-        });
-    };
-    EXPECT_GT(from("e2e/"), 0) << "no case under " << KELDRIM_E2E_CASES;
-    EXPECT_GT(from("golden/"), 0) << "no case under " << KELDRIM_GOLDEN_CASES;
+    EXPECT_GT(std::count_if(cases.begin(), cases.end(),
+                            [](const std::string& label) { return label.rfind("e2e/", 0) == 0; }),
+              0)
+        << "no case under " << KELDRIM_E2E_CASES;
+}
+
+// The shared whole-run cases lie beside the project's clone when there is
+// one; a clone of its own runs without them, and says so.
+TEST(RecordIdentityCases, SharedCasesAreFoundWhenBesideTheClone)
+{
+    std::error_code ec;
+    if (!fs::is_directory(KELDRIM_GOLDEN_CASES, ec)) {
+        GTEST_SKIP() << "no " << KELDRIM_GOLDEN_CASES << " beside this clone: its cases are not run";
+    }
+    const std::vector<std::string> cases = caseLabels();
+    EXPECT_GT(std::count_if(cases.begin(), cases.end(),
+                            [](const std::string& label) { return label.rfind("golden/", 0) == 0; }),
+              0)
+        << "no case under " << KELDRIM_GOLDEN_CASES;
 }
 
 }  // namespace
