@@ -1,0 +1,422 @@
+// The Rayleigh-Ritz model (see model.h): assembly of K and G(N) for each
+// class of unknowns, the critical factors of buckling and the deflection.
+
+#include "ritz/model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <Eigen/Cholesky>
+#include <Eigen/Eigenvalues>
+#include <Eigen/LU>
+
+namespace keldrim::ritz_detail {
+
+namespace {
+
+// The derivatives' scales on the mapped spans, and the area element.
+struct Scales {
+    double sx;  // d/dx = sx d/dxi
+    double sy;
+    double J;   // dx dy = J dxi deta
+};
+
+Scales scalesOf(const Plate& plate)
+{
+    const double a = double(plate.a);
+    const double b = double(plate.b);
+    return {2.0 / a, 2.0 / b, 0.25 * a * b};
+}
+
+// Every class's eigenvalue below this fraction of the largest magnitude is
+// taken for zero: a load that never buckles the plate in that direction.
+constexpr double kZeroEigenvalue = 1e-10;
+
+}  // namespace
+
+Bending bendingOf(const Laminate& laminate)
+{
+    const auto& M = laminate.ABD;
+    return {double(M[3][3]), double(M[3][4]), double(M[3][5]),
+            double(M[4][4]), double(M[4][5]), double(M[5][5])};
+}
+
+Block blockOf(int terms, int parity)
+{
+    Block block;
+    block.terms = terms;
+    const int coarse = terms - 2;
+    for (const bool inCoarse : {true, false}) {
+        for (int i = 0; i < terms; ++i) {
+            for (int j = 0; j < terms; ++j) {
+                if ((i + j) % 2 == parity && (i < coarse && j < coarse) == inCoarse) {
+                    block.i.push_back(i);
+                    block.j.push_back(j);
+                }
+            }
+        }
+        if (inCoarse) {
+            block.coarseCount = static_cast<int>(block.i.size());
+        }
+    }
+    return block;
+}
+
+Eigen::MatrixXd stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D,
+                                const Plate& plate)
+{
+    const Scales s = scalesOf(plate);
+    const double sx2 = s.sx * s.sx;
+    const double sy2 = s.sy * s.sy;
+    const double c11 = s.J * D.D11 * sx2 * sx2;
+    const double c12 = s.J * D.D12 * sx2 * sy2;
+    const double c22 = s.J * D.D22 * sy2 * sy2;
+    const double c66 = s.J * 4.0 * D.D66 * sx2 * sy2;
+    const double c16 = s.J * 2.0 * D.D16 * sx2 * s.sx * s.sy;
+    const double c26 = s.J * 2.0 * D.D26 * s.sx * s.sy * sy2;
+    const auto n = static_cast<Eigen::Index>(block.i.size());
+    Eigen::MatrixXd K(n, n);
+    for (Eigen::Index r = 0; r < n; ++r) {
+        const int i = block.i[static_cast<std::size_t>(r)];
+        const int j = block.j[static_cast<std::size_t>(r)];
+        for (Eigen::Index t = 0; t <= r; ++t) {
+            const int k = block.i[static_cast<std::size_t>(t)];
+            const int l = block.j[static_cast<std::size_t>(t)];
+            auto X = [&](int p, int q) { return basis.at(p, q, i, k); };
+            auto Y = [&](int p, int q) { return basis.at(p, q, j, l); };
+            const double value = c11 * X(2, 2) * Y(0, 0)
+                                 + c12 * (X(2, 0) * Y(0, 2) + X(0, 2) * Y(2, 0))
+                                 + c22 * X(0, 0) * Y(2, 2)
+                                 + c66 * X(1, 1) * Y(1, 1)
+                                 + c16 * (X(2, 1) * Y(0, 1) + X(1, 2) * Y(1, 0))
+                                 + c26 * (X(0, 1) * Y(2, 1) + X(1, 0) * Y(1, 2));
+            K(r, t) = value;
+            K(t, r) = value;
+        }
+    }
+    return K;
+}
+
+Eigen::MatrixXd loadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N,
+                           const Plate& plate)
+{
+    const Scales s = scalesOf(plate);
+    const double cxx = s.J * N.Nxx * s.sx * s.sx;
+    const double cyy = s.J * N.Nyy * s.sy * s.sy;
+    const double cxy = s.J * N.Nxy * s.sx * s.sy;
+    const auto n = static_cast<Eigen::Index>(block.i.size());
+    Eigen::MatrixXd G(n, n);
+    for (Eigen::Index r = 0; r < n; ++r) {
+        const int i = block.i[static_cast<std::size_t>(r)];
+        const int j = block.j[static_cast<std::size_t>(r)];
+        for (Eigen::Index t = 0; t <= r; ++t) {
+            const int k = block.i[static_cast<std::size_t>(t)];
+            const int l = block.j[static_cast<std::size_t>(t)];
+            auto X = [&](int p, int q) { return basis.at(p, q, i, k); };
+            auto Y = [&](int p, int q) { return basis.at(p, q, j, l); };
+            const double value = cxx * X(1, 1) * Y(0, 0) + cyy * X(0, 0) * Y(1, 1)
+                                 + cxy * (X(1, 0) * Y(0, 1) + X(0, 1) * Y(1, 0));
+            G(r, t) = value;
+            G(t, r) = value;
+        }
+    }
+    return G;
+}
+
+namespace {
+
+// The eigenvector of the symmetric tridiagonal T (diagonal d, off-diagonal e)
+// for its eigenvalue mu, already computed: two steps of inverse iteration,
+// (T - mu I) z_(k+1) = z_k, each solved by Gaussian elimination with row
+// interchanges (the scheme of LAPACK's gttrf and gtts2, whose stein computes
+// eigenvectors of a tridiagonal matrix in the same way). A pivot that
+// vanishes is replaced by the rounding of T's norm, so the solve never fails;
+// the nearly singular system is what makes the solution the eigenvector.
+Eigen::VectorXd tridiagonalMode(const Eigen::VectorXd& d, const Eigen::VectorXd& e, double mu)
+{
+    const Eigen::Index n = d.size();
+    if (n == 1) {
+        return Eigen::VectorXd::Ones(1);
+    }
+    const double norm = d.cwiseAbs().maxCoeff() + 2.0 * e.cwiseAbs().maxCoeff();
+    const double tiny = std::numeric_limits<double>::epsilon() * norm;
+    Eigen::VectorXd dd = d.array() - mu;
+    Eigen::VectorXd dl = e;
+    Eigen::VectorXd du = e;
+    Eigen::VectorXd du2 = Eigen::VectorXd::Zero(n);
+    std::vector<bool> swapped(static_cast<std::size_t>(n), false);
+    for (Eigen::Index i = 0; i + 1 < n; ++i) {
+        if (std::fabs(dd(i)) >= std::fabs(dl(i))) {
+            if (dd(i) == 0.0) {
+                dd(i) = tiny;
+            }
+            const double f = dl(i) / dd(i);
+            dl(i) = f;
+            dd(i + 1) -= f * du(i);
+        } else {
+            const double f = dd(i) / dl(i);
+            dd(i) = dl(i);
+            dl(i) = f;
+            const double t = du(i);
+            du(i) = dd(i + 1);
+            dd(i + 1) = t - f * dd(i + 1);
+            if (i + 2 < n) {
+                du2(i) = du(i + 1);
+                du(i + 1) = -f * du(i + 1);
+            }
+            swapped[static_cast<std::size_t>(i)] = true;
+        }
+    }
+    if (dd(n - 1) == 0.0) {
+        dd(n - 1) = tiny;
+    }
+    Eigen::VectorXd z = Eigen::VectorXd::Constant(n, 1.0 / std::sqrt(double(n)));
+    for (int step = 0; step < 2; ++step) {
+        for (Eigen::Index i = 0; i + 1 < n; ++i) {
+            if (swapped[static_cast<std::size_t>(i)]) {
+                const double t = z(i);
+                z(i) = z(i + 1);
+                z(i + 1) = t - dl(i) * z(i);
+            } else {
+                z(i + 1) -= dl(i) * z(i);
+            }
+        }
+        z(n - 1) /= dd(n - 1);
+        z(n - 2) = (z(n - 2) - du(n - 2) * z(n - 1)) / dd(n - 2);
+        for (Eigen::Index i = n - 3; i >= 0; --i) {
+            z(i) = (z(i) - du(i) * z(i + 1) - du2(i) * z(i + 2)) / dd(i);
+        }
+        z.normalize();
+    }
+    return z;
+}
+
+// One class's extreme eigenvalues mu of G(growing) x = mu (K + G(held)) x,
+// at the block's size and at its first coarseCount unknowns: lambda = -1 / mu,
+// so the most negative mu gives the smallest positive factor and the most
+// positive mu the negative factor of smallest magnitude.
+struct ClassExtremes {
+    bool definite = true;
+    double lowest = 0.0;   // the most negative mu
+    double highest = 0.0;  // the most positive mu
+    double coarseLowest = 0.0;
+    double coarseHighest = 0.0;
+    Eigen::VectorXd lowestMode;
+    Eigen::VectorXd highestMode;
+};
+
+// The extreme eigenvalues of the symmetric C (its lower triangle), and the
+// modes of C for them when `tridiagonal` is given room for its reduction.
+void extremes(const Eigen::MatrixXd& C, double& lowest, double& highest,
+              Eigen::VectorXd* lowestMode, Eigen::VectorXd* highestMode)
+{
+    // C's eigenvalues through its tridiagonal form T = Q' C Q (Eigen's
+    // Householder reduction and implicit QR); the two modes wanted, of the
+    // extreme eigenvalues found, from T and Q (tridiagonalMode).
+    const Eigen::Tridiagonalization<Eigen::MatrixXd> tridiagonal(C);
+    const Eigen::VectorXd diagonal = tridiagonal.diagonal();
+    const Eigen::VectorXd offDiagonal = tridiagonal.subDiagonal();
+    Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen;
+    eigen.computeFromTridiagonal(diagonal, offDiagonal, Eigen::EigenvaluesOnly);
+    const Eigen::VectorXd& mu = eigen.eigenvalues();
+    lowest = mu(0);
+    highest = mu(mu.size() - 1);
+    if (lowestMode != nullptr) {
+        *lowestMode = tridiagonal.matrixQ() * tridiagonalMode(diagonal, offDiagonal, lowest);
+        *highestMode = tridiagonal.matrixQ() * tridiagonalMode(diagonal, offDiagonal, highest);
+    }
+}
+
+ClassExtremes classExtremes(const Basis& basis, const Block& block, const Bending& D,
+                            const Plate& plate, const InPlaneLoads& growing,
+                            const InPlaneLoads& held, bool modes)
+{
+    ClassExtremes out;
+    Eigen::MatrixXd K = stiffnessMatrix(basis, block, D, plate);
+    if (held.Nxx != 0.0 || held.Nyy != 0.0 || held.Nxy != 0.0) {
+        K += loadMatrix(basis, block, held, plate);
+    }
+    const Eigen::MatrixXd G = loadMatrix(basis, block, growing, plate);
+    // The symmetric-definite problem reduced to a standard one with the
+    // Cholesky factor of K: C = L^-1 G L^-T, x = L^-T y. The coarse unknowns
+    // come first, so that the coarse problem's K, L and C are the leading
+    // blocks of these.
+    const Eigen::LLT<Eigen::MatrixXd> llt(K);
+    if (llt.info() != Eigen::Success) {
+        out.definite = false;
+        return out;
+    }
+    const auto L = llt.matrixL();
+    const Eigen::MatrixXd X = L.solve(G);
+    const Eigen::MatrixXd C = L.solve(X.transpose());
+    Eigen::VectorXd low;
+    Eigen::VectorXd high;
+    extremes(C, out.lowest, out.highest, modes ? &low : nullptr, modes ? &high : nullptr);
+    const Eigen::Index nc = block.coarseCount;
+    extremes(C.topLeftCorner(nc, nc), out.coarseLowest, out.coarseHighest, nullptr, nullptr);
+    if (modes) {
+        const auto U = llt.matrixU();
+        out.lowestMode = U.solve(low);
+        out.highestMode = U.solve(high);
+    }
+    return out;
+}
+
+// A class's mode as terms x terms coefficients, the largest in magnitude +1.
+std::vector<double> shapeOf(const Block& block, const Eigen::VectorXd& mode)
+{
+    const auto size = static_cast<std::size_t>(block.terms);
+    std::vector<double> c(size * size, 0.0);
+    double largest = 0.0;
+    for (Eigen::Index r = 0; r < mode.size(); ++r) {
+        if (std::fabs(mode(r)) > std::fabs(largest)) {
+            largest = mode(r);
+        }
+    }
+    for (Eigen::Index r = 0; r < mode.size(); ++r) {
+        const auto i = static_cast<std::size_t>(block.i[static_cast<std::size_t>(r)]);
+        const auto j = static_cast<std::size_t>(block.j[static_cast<std::size_t>(r)]);
+        c[i * size + j] = mode(r) / largest;
+    }
+    return c;
+}
+
+// The factors of the extreme mu over both classes; `zero` is the magnitude
+// below which a mu is taken for zero.
+void factorsOf(double lowest, double highest, double zero, std::optional<double>& positive,
+               std::optional<double>& negative)
+{
+    if (lowest < -zero) {
+        positive = -1.0 / lowest;
+    }
+    if (highest > zero) {
+        negative = -1.0 / highest;
+    }
+}
+
+}  // namespace
+
+Critical criticalFactors(int terms, const Bending& D, const Plate& plate,
+                         const InPlaneLoads& growing, const InPlaneLoads& held, bool shapes)
+{
+    const Basis& tables = basis(terms);
+    Critical out;
+    ClassExtremes classes[2];
+    const Block blocks[2] = {blockOf(terms, 0), blockOf(terms, 1)};
+    double largest = 0.0;
+    double coarseLargest = 0.0;
+    for (int c = 0; c < 2; ++c) {
+        classes[c] = classExtremes(tables, blocks[c], D, plate, growing, held, shapes);
+        if (!classes[c].definite) {
+            out.heldLoadsBuckle = true;
+            return out;
+        }
+        largest = std::max({largest, -classes[c].lowest, classes[c].highest});
+        coarseLargest =
+            std::max({coarseLargest, -classes[c].coarseLowest, classes[c].coarseHighest});
+    }
+    const int low = classes[0].lowest <= classes[1].lowest ? 0 : 1;
+    const int high = classes[0].highest >= classes[1].highest ? 0 : 1;
+    factorsOf(classes[low].lowest, classes[high].highest, kZeroEigenvalue * largest, out.positive,
+              out.negative);
+    factorsOf(std::min(classes[0].coarseLowest, classes[1].coarseLowest),
+              std::max(classes[0].coarseHighest, classes[1].coarseHighest),
+              kZeroEigenvalue * coarseLargest, out.coarsePositive, out.coarseNegative);
+    if (shapes && out.positive) {
+        out.shapePositive = shapeOf(blocks[low], classes[low].lowestMode);
+    }
+    if (shapes && out.negative) {
+        out.shapeNegative = shapeOf(blocks[high], classes[high].highestMode);
+    }
+    return out;
+}
+
+Deflections deflectionAt(int terms, const Bending& D, const Plate& plate, const InPlaneLoads& N,
+                         Transverse kind, double intensity, double xi, double eta)
+{
+    const Basis& tables = basis(terms);
+    const bool loaded = N.Nxx != 0.0 || N.Nyy != 0.0 || N.Nxy != 0.0;
+    Deflections out;
+    // Every load here is symmetric about the centre: only the even class
+    // carries it. The odd class tells whether the plate has buckled in an
+    // antisymmetric mode.
+    if (loaded) {
+        const Block odd = blockOf(terms, 1);
+        const Eigen::MatrixXd A =
+            stiffnessMatrix(tables, odd, D, plate) + loadMatrix(tables, odd, N, plate);
+        out.beyondBuckling = Eigen::LLT<Eigen::MatrixXd>(A).info() != Eigen::Success;
+    }
+    const Block even = blockOf(terms, 0);
+    Eigen::MatrixXd A = stiffnessMatrix(tables, even, D, plate);
+    if (loaded) {
+        A += loadMatrix(tables, even, N, plate);
+    }
+
+    const std::vector<double>* load = nullptr;
+    double scale = 0.0;
+    const double J = 0.25 * double(plate.a) * double(plate.b);
+    switch (kind) {
+    case Transverse::HalfWave:
+        load = &tables.halfWave;
+        scale = intensity * J;
+        break;
+    case Transverse::Uniform:
+        load = &tables.whole;
+        scale = intensity * J;
+        break;
+    case Transverse::Patch:
+        // P over (a/2) x (b/2), that is P / J per unit of the mapped area,
+        // over the middle half of each span.
+        load = &tables.middleHalf;
+        scale = intensity;
+        break;
+    case Transverse::Point:
+        load = &tables.centre;
+        scale = intensity;
+        break;
+    }
+    const auto n = static_cast<Eigen::Index>(even.i.size());
+    Eigen::VectorXd F(n);
+    std::vector<double> fx(static_cast<std::size_t>(terms)), fy(fx.size());
+    functionValues(terms, xi, fx.data());
+    functionValues(terms, eta, fy.data());
+    Eigen::VectorXd at(n);
+    for (Eigen::Index r = 0; r < n; ++r) {
+        const auto i = static_cast<std::size_t>(even.i[static_cast<std::size_t>(r)]);
+        const auto j = static_cast<std::size_t>(even.j[static_cast<std::size_t>(r)]);
+        F(r) = scale * (*load)[i] * (*load)[j];
+        at(r) = fx[i] * fy[j];
+    }
+    // The coarse unknowns come first: the coarse system is the leading block
+    // of this one, and so is its Cholesky factor.
+    const Eigen::Index nc = even.coarseCount;
+    const Eigen::LLT<Eigen::MatrixXd> llt(A);
+    if (llt.info() == Eigen::Success) {
+        out.fine = at.dot(llt.solve(F));
+        const Eigen::MatrixXd Lc = llt.matrixL().toDenseMatrix().topLeftCorner(nc, nc);
+        Eigen::VectorXd c = Lc.triangularView<Eigen::Lower>().solve(F.head(nc));
+        Lc.triangularView<Eigen::Lower>().transpose().solveInPlace(c);
+        out.coarse = at.head(nc).dot(c);
+    } else {
+        out.beyondBuckling = true;
+        out.fine = at.dot(A.partialPivLu().solve(F));
+        out.coarse = at.head(nc).dot(A.topLeftCorner(nc, nc).partialPivLu().solve(F.head(nc)));
+    }
+    return out;
+}
+
+double relativeChange(const std::optional<double>& fine, const std::optional<double>& coarse)
+{
+    if (!fine && !coarse) {
+        return 0.0;
+    }
+    if (!fine || !coarse) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::fabs(*fine - *coarse) / std::fabs(*fine);
+}
+
+}  // namespace keldrim::ritz_detail
