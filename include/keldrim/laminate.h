@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,9 +30,21 @@
 
 namespace keldrim {
 
+// A ply material's strengths, in the moduli's unit, for the failure criteria
+// of keldrim/failure.h; every one a positive number, compressive ones too.
+struct Strengths {
+    double Xt = 0.0;  // along the fibres (1), in tension
+    double Xc = 0.0;  // along the fibres, in compression (its magnitude)
+    double Yt = 0.0;  // across the fibres (2), in tension
+    double Yc = 0.0;  // across the fibres, in compression (its magnitude)
+    double S = 0.0;   // in-plane shear (12)
+    double ST = 0.0;  // transverse shear, for Hashin's matrix compression; 0: taken as S
+};
+
 // A ply material: moduli along (1) and across (2) the fibres, the major
 // Poisson ratio, the in-plane shear modulus, the expansion coefficients along
-// and across the fibres and the ply thickness.
+// and across the fibres and the ply thickness; optionally its strengths, which
+// only a failure analysis reads.
 struct Material {
     float E11 = 0.0f;
     float E22 = 0.0f;
@@ -40,6 +53,7 @@ struct Material {
     float ALP11 = 0.0f;
     float ALP22 = 0.0f;
     float thickness = 0.0f;
+    std::optional<Strengths> strengths = std::nullopt;
 };
 
 // One ply: its material's number (1 for the first material of the list) and

@@ -1,0 +1,180 @@
+// Internal to the ply analysis: the strains and stresses of one ply as
+// linear functions of z, split into the part of the mechanical load (N, M)
+// and the part of the temperature change, from which the response tables and
+// every criterion at every point are formed.
+#pragma once
+
+#include <array>
+#include <cmath>
+
+#include "keldrim/failure.h"
+
+namespace keldrim::failure_detail {
+
+// The mid-plane strains and curvatures of the load alone (dT = 0) and of the
+// temperature change alone (N = M = 0): [abd] times each resultant vector.
+struct LaminateStrains {
+    std::array<double, 6> load{};     // eps0x, eps0y, gam0xy, kappax, kappay, kappaxy
+    std::array<double, 6> thermal{};
+};
+
+inline LaminateStrains laminateStrains(const Laminate& laminate, const PlyLoad& load)
+{
+    const std::array<double, 6> loadResultants{load.N[0], load.N[1], load.N[2],
+                                               load.M[0], load.M[1], load.M[2]};
+    std::array<double, 6> thermalResultants;
+    for (std::size_t i = 0; i < 6; ++i) {
+        thermalResultants[i] = double(laminate.thermalResultants[i]) * load.deltaT;
+    }
+    LaminateStrains out;
+    for (std::size_t i = 0; i < 6; ++i) {
+        double l = 0.0;
+        double t = 0.0;
+        for (std::size_t j = 0; j < 6; ++j) {
+            const double c = double(laminate.abd[i][j]);
+            l += c * loadResultants[j];
+            t += c * thermalResultants[j];
+        }
+        out.load[i] = l;
+        out.thermal[i] = t;
+    }
+    return out;
+}
+
+// The direction cosine and sine of a fibre angle in degrees, exact for the
+// multiples of 90 degrees.
+struct Direction {
+    double m = 1.0;
+    double n = 0.0;
+};
+
+inline Direction direction(float degrees)
+{
+    const double d = double(degrees);
+    const double quarter = d / 90.0;
+    if (quarter == std::floor(quarter) && std::fabs(quarter) < 1e9) {
+        switch (static_cast<long long>(quarter) & 3) {
+        case 0: return {1.0, 0.0};
+        case 1: return {0.0, 1.0};
+        case 2: return {-1.0, 0.0};
+        default: return {0.0, -1.0};
+        }
+    }
+    const double radians = d * (3.14159265358979323846 / 180.0);
+    return {std::cos(radians), std::sin(radians)};
+}
+
+// The directions of a stack, each distinct angle evaluated once (a stack
+// repeats a few angles): a small table of the angles met so far.
+class DirectionCache {
+public:
+    Direction operator()(float degrees)
+    {
+        for (int i = 0; i < count_; ++i) {
+            if (angles_[std::size_t(i)] == degrees) {
+                return directions_[std::size_t(i)];
+            }
+        }
+        const Direction d = direction(degrees);
+        if (count_ < kSize) {
+            angles_[std::size_t(count_)] = degrees;
+            directions_[std::size_t(count_)] = d;
+            ++count_;
+        }
+        return d;
+    }
+
+private:
+    static constexpr int kSize = 8;
+    std::array<float, kSize> angles_{};
+    std::array<Direction, kSize> directions_{};
+    int count_ = 0;
+};
+
+// A vector field through a ply: value(z) = at0 + z slope.
+struct Linear {
+    Vector3d at0;
+    Vector3d slope;
+
+    Vector3d at(double z) const
+    {
+        return {at0[0] + z * slope[0], at0[1] + z * slope[1], at0[2] + z * slope[2]};
+    }
+};
+
+// The transformation of an engineering strain from plate to ply axes.
+struct Rotation {
+    double m2, n2, mn, c;  // m^2, n^2, m n, m^2 - n^2
+
+    explicit Rotation(Direction d) : m2(d.m * d.m), n2(d.n * d.n), mn(d.m * d.n), c(m2 - n2) {}
+
+    Vector3d strainToPly(const double* e) const
+    {
+        return {m2 * e[0] + n2 * e[1] + mn * e[2], n2 * e[0] + m2 * e[1] - mn * e[2],
+                2.0 * mn * (e[1] - e[0]) + c * e[2]};
+    }
+
+    Vector3d stressToPlate(const Vector3d& s) const
+    {
+        return {m2 * s[0] + n2 * s[1] - 2.0 * mn * s[2], n2 * s[0] + m2 * s[1] + 2.0 * mn * s[2],
+                mn * (s[0] - s[1]) + c * s[2]};
+    }
+};
+
+// The reduced stiffness [Q] of a ply's material, in double.
+struct Stiffness {
+    double Q11, Q12, Q22, Q66;
+
+    explicit Stiffness(const Matrix3& Q)
+        : Q11(double(Q[0][0])), Q12(double(Q[0][1])), Q22(double(Q[1][1])), Q66(double(Q[2][2]))
+    {
+    }
+
+    Vector3d stress(const Vector3d& e) const
+    {
+        return {Q11 * e[0] + Q12 * e[1], Q12 * e[0] + Q22 * e[1], Q66 * e[2]};
+    }
+};
+
+// One ply: the ply-axis mechanical strain and stress of the load and of the
+// temperature change, linear in z.
+struct PlyFields {
+    Linear loadStrain;
+    Linear loadStress;
+    Linear thermalStrain;  // total strain less the free expansion
+    Linear thermalStress;
+    Vector3d freeStrain;   // ALP11 dT, ALP22 dT, 0
+};
+
+inline Linear toPly(const Rotation& r, const std::array<double, 6>& strains)
+{
+    return {r.strainToPly(strains.data()), r.strainToPly(strains.data() + 3)};
+}
+
+inline PlyFields plyFields(const Laminate& laminate, const LaminateStrains& strains,
+                           std::size_t ply, Direction d, double deltaT)
+{
+    const std::size_t k = std::size_t(laminate.layup.plies[ply].material - 1);
+    const Material& material = laminate.layup.materials[k];
+    const Stiffness Q(laminate.Q[k]);
+    const Rotation r(d);
+    PlyFields f;
+    f.loadStrain = toPly(r, strains.load);
+    f.freeStrain = {double(material.ALP11) * deltaT, double(material.ALP22) * deltaT, 0.0};
+    f.thermalStrain = toPly(r, strains.thermal);
+    f.thermalStrain.at0[0] -= f.freeStrain[0];
+    f.thermalStrain.at0[1] -= f.freeStrain[1];
+    f.loadStress = {Q.stress(f.loadStrain.at0), Q.stress(f.loadStrain.slope)};
+    f.thermalStress = {Q.stress(f.thermalStrain.at0), Q.stress(f.thermalStrain.slope)};
+    return f;
+}
+
+// The z of a ply's bottom, middle and top.
+inline std::array<double, 3> positions(const Laminate& laminate, std::size_t ply)
+{
+    const double bottom = double(laminate.z[ply]);
+    const double top = double(laminate.z[ply + 1]);
+    return {bottom, 0.5 * (bottom + top), top};
+}
+
+}  // namespace keldrim::failure_detail

@@ -1,0 +1,38 @@
+// First-ply failure over many laminates, shared out over threads as the
+// library's other sweeps.
+
+#include <string>
+
+#include "api/share_out.h"
+#include "keldrim/failure.h"
+
+namespace keldrim {
+
+void forEachFirstPlyFailure(const Stacks& stacks, std::span<const PlyLoad> loads,
+                            const std::function<void(std::size_t, const FirstPlyFailure&)>& keep,
+                            const FailureOptions& options, unsigned threads, Checks checks)
+{
+    const std::size_t count = stackCount(stacks);
+    if (loads.size() != 1 && loads.size() != count) {
+        throw InputError("a sweep's loads must number 1 or " + std::to_string(count) + ", not " +
+                         std::to_string(loads.size()));
+    }
+    api_detail::shareOut(count, threads, "laminate", [&](std::size_t i) {
+        const Laminate laminate = analyseLaminate(stackLayup(stacks, i, checks), checks);
+        keep(i, firstPlyFailure(laminate, loads[loads.size() == 1 ? 0 : i], options, checks));
+    });
+}
+
+std::vector<FirstPlyFailure> sweepFirstPlyFailure(const Stacks& stacks,
+                                                  std::span<const PlyLoad> loads,
+                                                  const FailureOptions& options, unsigned threads,
+                                                  Checks checks)
+{
+    std::vector<FirstPlyFailure> out(stackCount(stacks));
+    forEachFirstPlyFailure(
+        stacks, loads, [&](std::size_t i, const FirstPlyFailure& f) { out[i] = f; }, options,
+        threads, checks);
+    return out;
+}
+
+}  // namespace keldrim

@@ -1,0 +1,560 @@
+// Ply strains and stresses, the failure criteria, first-ply failure, the
+// moments of the plate solutions and the material library.
+//
+// Expected values are worked from the definitions of keldrim/failure.h with
+// the formulas written out below (hand-worked lamination theory), or taken
+// from the published figure named beside them. The library forms [abd], [Q]
+// and the thermal resultants in single precision, so a value built from the
+// material constants agrees to about 1e-6 relative, no closer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "keldrim/batch.h"
+#include "keldrim/failure.h"
+#include "keldrim/laminate.h"
+#include "keldrim/plate.h"
+
+namespace keldrim {
+namespace {
+
+constexpr double kFloatLaminate = 2e-6;  // relative agreement with single-precision [abd]
+
+const Material kT300 = materials::T300_5208();
+
+// [Q] of a material from its constants, in double.
+struct Q {
+    double Q11, Q12, Q22, Q66;
+};
+Q stiffnessOf(const Material& m)
+{
+    const double E11 = m.E11, E22 = m.E22, nu12 = m.NU12;
+    const double nu21 = nu12 * E22 / E11;
+    const double d = 1.0 - nu12 * nu21;
+    return {E11 / d, nu12 * E22 / d, E22 / d, double(m.G12)};
+}
+
+Laminate stack(std::vector<float> angles, const Material& material = kT300, bool symmetric = true)
+{
+    std::vector<Ply> plies;
+    for (float a : angles) {
+        plies.push_back({1, a});
+    }
+    if (symmetric) {
+        return analyseLaminate(symmetricLayup({material}, plies));
+    }
+    return analyseLaminate(Layup{{material}, plies});
+}
+
+void expectNear(double actual, double expected, double relative, const std::string& what)
+{
+    EXPECT_NEAR(actual, expected, relative * std::fabs(expected)) << what;
+}
+
+// ---- Conventions: textbook checks -------------------------------------------
+
+// One 0-degree ply (a single ply is its own mirror): the stress is N / h in
+// ply and plate axes alike, and Hooke's law of the orthotropic ply gives the
+// strains: eps1 = (s1 - nu12 s2) / E11, eps2 = s2 / E22 - nu12 s1 / E11,
+// gam12 = t12 / G12.
+TEST(PlyResponse, UnidirectionalPlyAlongAndAcrossItsFibres)
+{
+    const Laminate ply = stack({0.0f}, kT300, false);
+    const double h = kT300.thickness;
+    const double E11 = kT300.E11, E22 = kT300.E22, nu12 = kT300.NU12, G12 = kT300.G12;
+    struct Case {
+        const char* name;
+        Vector3d N;
+    };
+    for (const Case& c : {Case{"along", {1.0e5, 0.0, 0.0}}, Case{"across", {0.0, 2.0e3, 0.0}},
+                          Case{"shear", {0.0, 0.0, 3.0e3}}}) {
+        const PlyResponse r = plyResponse(ply, {c.N, {}, 0.0});
+        const Vector3d s{c.N[0] / h, c.N[1] / h, c.N[2] / h};
+        const Vector3d e{(s[0] - nu12 * s[1]) / E11, s[1] / E22 - nu12 * s[0] / E11, s[2] / G12};
+        for (std::size_t p = 0; p < 3; ++p) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double scale = std::fabs(s[0]) + std::fabs(s[1]) + std::fabs(s[2]);
+                EXPECT_NEAR(r.stressPly[0][p][i], s[i], kFloatLaminate * scale) << c.name;
+                EXPECT_NEAR(r.stressPlate[0][p][i], s[i], kFloatLaminate * scale) << c.name;
+                const double strainScale = std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]);
+                EXPECT_NEAR(r.strainPly[0][p][i], e[i], kFloatLaminate * strainScale) << c.name;
+                EXPECT_NEAR(r.strainPlate[0][p][i], e[i], kFloatLaminate * strainScale) << c.name;
+            }
+        }
+    }
+}
+
+// [0/90]s under Nxx: eps_x, eps_y from [A] of the cross-ply
+// (A11 = A22 = (Q11 + Q22) 2t, A12 = 4 t Q12 for plies of thickness t),
+// the 0 plies carry Q11 eps_x + Q12 eps_y along x and the 90 plies
+// Q22 eps_x + Q12 eps_y: each the load its stiffness gives, summing to Nxx.
+TEST(PlyResponse, CrossPlyNinetiesCarryTheirStiffnessShare)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    const Q q = stiffnessOf(kT300);
+    const double t = kT300.thickness;
+    const double Nxx = 1.0e5;
+    const double A11 = (q.Q11 + q.Q22) * 2.0 * t, A12 = 4.0 * t * q.Q12;
+    const double ex = Nxx * A11 / (A11 * A11 - A12 * A12);
+    const double ey = -Nxx * A12 / (A11 * A11 - A12 * A12);
+    const double sx0 = q.Q11 * ex + q.Q12 * ey;
+    const double sx90 = q.Q22 * ex + q.Q12 * ey;
+    const PlyResponse r = plyResponse(lam, {{Nxx, 0.0, 0.0}, {}, 0.0});
+    expectNear(r.midplaneStrain[0], ex, kFloatLaminate, "eps0x");
+    expectNear(r.midplaneStrain[1], ey, kFloatLaminate, "eps0y");
+    for (std::size_t p = 0; p < 3; ++p) {
+        expectNear(r.stressPlate[0][p][0], sx0, kFloatLaminate, "0 ply sigma x");
+        expectNear(r.stressPlate[1][p][0], sx90, kFloatLaminate, "90 ply sigma x");
+        // The 90 ply in its own axes: x is across its fibres.
+        expectNear(r.stressPly[1][p][1], sx90, kFloatLaminate, "90 ply sigma 2");
+        expectNear(r.stressPly[1][p][0], q.Q11 * ey + q.Q12 * ex, kFloatLaminate, "90 ply sigma 1");
+    }
+    expectNear(2.0 * t * (sx0 + sx90), Nxx, 1e-12, "the plies' shares sum to Nxx");
+}
+
+// One +45 ply under Nxx: sigma1 = sigma2 = s/2, tau12 = -s/2 (stress
+// transformation), and the shear coupling gam_xy = S16bar s with
+// S16bar = (S11 - S22) / 2 = (1/E11 - 1/E22) / 2 < 0 at 45 degrees
+// (R. M. Jones, Mechanics of Composite Materials, the transformed compliances).
+TEST(PlyResponse, AnglePlyShearCoupling)
+{
+    const Laminate ply = stack({45.0f}, kT300, false);
+    const double s = 1.0e5 / double(kT300.thickness);
+    const PlyResponse r = plyResponse(ply, {{1.0e5, 0.0, 0.0}, {}, 0.0});
+    const double S16 = (1.0 / double(kT300.E11) - 1.0 / double(kT300.E22)) / 2.0;
+    expectNear(r.strainPlate[0][1][2], S16 * s, kFloatLaminate, "gamma xy");
+    EXPECT_LT(r.strainPlate[0][1][2], 0.0);
+    expectNear(r.stressPly[0][1][0], s / 2, kFloatLaminate, "sigma1");
+    expectNear(r.stressPly[0][1][1], s / 2, kFloatLaminate, "sigma2");
+    expectNear(r.stressPly[0][1][2], -s / 2, kFloatLaminate, "tau12");
+    // A -45 ply: the coupling and tau12 change sign.
+    const PlyResponse minus = plyResponse(stack({-45.0f}, kT300, false), {{1.0e5, 0, 0}, {}, 0.0});
+    expectNear(minus.strainPlate[0][1][2], -S16 * s, kFloatLaminate, "-45 gamma xy");
+    expectNear(minus.stressPly[0][1][2], s / 2, kFloatLaminate, "-45 tau12");
+}
+
+// A free [0/90]s cooled by 100: eps_x = eps_y = NT / (A11 + A12) with
+// NT = 2t (Q11 a1 + Q12 a2 + Q12 a1 + Q22 a2) dT; the residual stress
+// sigma_x = Q11 (eps - a1 dT) + Q12 (eps - a2 dT) in the 0 plies and the
+// opposite in the 90 plies (equal thicknesses), so the resultants vanish.
+TEST(PlyResponse, FreeCrossPlyCooledHasOppositeResidualStresses)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    const Q q = stiffnessOf(kT300);
+    const double t = kT300.thickness, a1 = kT300.ALP11, a2 = kT300.ALP22, dT = -100.0;
+    const double A11 = (q.Q11 + q.Q22) * 2.0 * t, A12 = 4.0 * t * q.Q12;
+    const double NT = 2.0 * t * (q.Q11 * a1 + q.Q12 * a2 + q.Q12 * a1 + q.Q22 * a2) * dT;
+    const double eps = NT / (A11 + A12);
+    const double sx0 = q.Q11 * (eps - a1 * dT) + q.Q12 * (eps - a2 * dT);
+    const PlyResponse r = plyResponse(lam, {{}, {}, dT});
+    expectNear(r.midplaneStrain[0], eps, kFloatLaminate, "eps0x");
+    expectNear(r.midplaneStrain[1], eps, kFloatLaminate, "eps0y");
+    EXPECT_NEAR(r.curvature[0], 0.0, 1e-6 * std::fabs(eps) / t);  // symmetric: no bending
+    EXPECT_LT(r.stressPlate[0][1][0], 0.0);  // 0 plies compressed along their fibres
+    EXPECT_GT(r.stressPlate[1][1][0], 0.0);  // 90 plies stretched across theirs
+    expectNear(r.stressPlate[0][1][0], sx0, 1e-5, "0 ply residual sigma x");
+    // The resultants: the stress integrated through the thickness (linear in
+    // each ply, so thickness x the middle value), N and M both near zero.
+    double N[3] = {}, M[3] = {};
+    for (int k = 0; k < r.plies; ++k) {
+        const double zb = lam.z[std::size_t(k)], zt = lam.z[std::size_t(k) + 1];
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double sb = r.stressPlate[std::size_t(k)][0][i];
+            const double st = r.stressPlate[std::size_t(k)][2][i];
+            N[i] += (zt - zb) * (sb + st) / 2;
+            M[i] += (st - sb) / (zt - zb) * (zt * zt * zt - zb * zb * zb) / 3 +
+                    (sb * zt - st * zb) / (zt - zb) * (zt * zt - zb * zb) / 2;
+        }
+    }
+    const double scale = std::fabs(sx0) * 4 * t;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(N[i], 0.0, 1e-6 * scale) << i;
+        EXPECT_NEAR(M[i], 0.0, 1e-6 * scale * t) << i;
+    }
+}
+
+// Moments: a positive Mxx stretches the top face (eps = eps0 + z kappa,
+// z up); ply 1 is the bottom ply.
+TEST(PlyResponse, MomentStretchesTheTopAndOrdersPliesFromTheBottom)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    const PlyResponse r = plyResponse(lam, {{}, {10.0, 0.0, 0.0}, 0.0});
+    EXPECT_GT(r.curvature[0], 0.0);
+    EXPECT_LT(r.strainPlate[0][0][0], 0.0);                      // bottom face
+    EXPECT_GT(r.strainPlate[3][2][0], 0.0);                      // top face
+    EXPECT_DOUBLE_EQ(r.strainPlate[0][2][0], r.strainPlate[1][0][0]);  // shared interface
+    EXPECT_DOUBLE_EQ(r.strainPlate[1][1][0] * 2.0,
+                     r.strainPlate[1][0][0] + r.strainPlate[1][2][0]);
+}
+
+TEST(PlyResponse, RefusesANonFiniteLoad)
+{
+    const Laminate lam = stack({0.0f});
+    EXPECT_THROW(plyResponse(lam, {{std::nan(""), 0, 0}, {}, 0.0}), InputError);
+    EXPECT_THROW(plyResponse(lam, {{}, {}, std::numeric_limits<double>::infinity()}), InputError);
+}
+
+// ---- Criteria at hand-worked stress states ----------------------------------
+
+// One 0 ply takes the stress N / h in ply axes: each state below is typed as
+// resultants, and each index is the definition evaluated by hand with
+// T300/5208's strengths (MPa: Xt = Xc = 1500, Yt = 40, Yc = 246, S = 68).
+struct StressState {
+    const char* name;
+    double s1, s2, t12;  // MPa
+    double maxStress, tsaiHill, tsaiWu, hashin;
+};
+
+class CriteriaAtAStressState : public testing::TestWithParam<StressState> {};
+
+TEST_P(CriteriaAtAStressState, IndexIsTheDefinition)
+{
+    const StressState c = GetParam();
+    const double h = kT300.thickness;
+    const Laminate ply = stack({0.0f}, kT300, false);
+    const PlyResponse r = plyResponse(ply, {{c.s1 * 1e6 * h, c.s2 * 1e6 * h, c.t12 * 1e6 * h}, {}, 0.0});
+    const FailureAnalysis f = failureAnalysis(ply, r);
+    auto index = [&](Criterion k) { return f.index[std::size_t(k)][0][1]; };
+    // Each index sums terms of order 1: agreement to 1e-6 of that.
+    EXPECT_NEAR(index(Criterion::MaxStress), c.maxStress, 1e-6);
+    EXPECT_NEAR(index(Criterion::TsaiHill), c.tsaiHill, 1e-6);
+    EXPECT_NEAR(index(Criterion::TsaiWu), c.tsaiWu, 1e-6);
+    EXPECT_NEAR(index(Criterion::Hashin), c.hashin, 1e-6);
+    // Max strain: the strains by Hooke's law over the allowables X / E.
+    const double E11 = kT300.E11, E22 = kT300.E22, nu = kT300.NU12, G12 = kT300.G12;
+    const double e1 = (c.s1 - nu * c.s2) * 1e6 / E11, e2 = (c.s2 * 1e6) / E22 - nu * c.s1 * 1e6 / E11;
+    const double g = c.t12 * 1e6 / G12;
+    const double strain = std::max({e1 >= 0 ? e1 / (1500e6 / E11) : -e1 / (1500e6 / E11),
+                                     e2 >= 0 ? e2 / (40e6 / E22) : -e2 / (246e6 / E22),
+                                     std::fabs(g) / (68e6 / G12)});
+    EXPECT_NEAR(index(Criterion::MaxStrain), strain, 1e-6);
+}
+
+// Tsai-Wu in MPa: F1 = 0, F2 = 1/40 - 1/246 = 0.0209349593, F11 = 1/1500^2,
+// F22 = 1/(40 x 246) = 1.01626016e-4, F66 = 1/68^2 = 2.16262976e-4,
+// F12 = -0.5 sqrt(F11 F22) = -3.36032e-6 (to the digits the values use).
+// Hashin's matrix compression with ST = S = 68: (s2/136)^2
+// + ((246/136)^2 - 1) s2/246 + (t12/68)^2.
+INSTANTIATE_TEST_SUITE_P(
+    Hand, CriteriaAtAStressState,
+    testing::Values(
+        // 0.25 + 0.25 + 0.25 - 750 x 20 / 1500^2 for Tsai-Hill; Tsai-Wu:
+        // F2 20 + F11 750^2 + F22 20^2 + F66 34^2 + 2 F12 750 x 20.
+        StressState{"tension", 750, 20, 34, 0.5, 0.75 - 750.0 * 20 / (1500.0 * 1500),
+                    (1.0 / 40 - 1.0 / 246) * 20 + 0.25 + 400.0 / (40 * 246) + 0.25 -
+                        std::sqrt(1.0 / (1500.0 * 1500) / (40 * 246)) * 750 * 20,
+                    0.5},
+        // Both compressive: X = Xc, Y = Yc; Hashin's larger part is the
+        // matrix (fibre: 0.2^2).
+        StressState{"compression", -300, -200, -50, 200.0 / 246,
+                    0.04 - 300.0 * 200 / (1500.0 * 1500) + std::pow(200.0 / 246, 2) +
+                        std::pow(50.0 / 68, 2),
+                    (1.0 / 40 - 1.0 / 246) * -200 + 0.04 + 200.0 * 200 / (40 * 246) +
+                        std::pow(50.0 / 68, 2) -
+                        std::sqrt(1.0 / (1500.0 * 1500) / (40 * 246)) * 300 * 200,
+                    std::pow(200.0 / 136, 2) + (std::pow(246.0 / 136, 2) - 1) * -200 / 246 +
+                        std::pow(50.0 / 68, 2)},
+        // Fibre tension with shear: Hashin's fibre part (0.8^2 + 0.5^2).
+        StressState{"fibre", 1200, -10, 34, 0.8,
+                    0.64 + 1200.0 * 10 / (1500.0 * 1500) + 100.0 / (246 * 246) + 0.25,
+                    (1.0 / 40 - 1.0 / 246) * -10 + 0.64 + 100.0 / (40 * 246) + 0.25 +
+                        std::sqrt(1.0 / (1500.0 * 1500) / (40 * 246)) * 1200 * 10,
+                    0.64 + 0.25}),
+    [](const testing::TestParamInfo<StressState>& info) { return std::string(info.param.name); });
+
+// ---- Strength ratios ---------------------------------------------------------
+
+// The index at R x the load (thermal part held) is 1, at every point where R
+// is finite, for each criterion: the laminate, load and temperature change
+// of each case below.
+struct RatioCase {
+    const char* name;
+    std::vector<float> half;
+    PlyLoad load;
+};
+
+class StrengthRatio : public testing::TestWithParam<RatioCase> {};
+
+TEST_P(StrengthRatio, IndexIsOneAtTheRatio)
+{
+    const RatioCase c = GetParam();
+    const Laminate lam = stack(c.half);
+    const FailureAnalysis f = failureAnalysis(lam, plyResponse(lam, c.load));
+    int checked = 0;
+    for (int k = 0; k < f.plies; ++k) {
+        for (std::size_t p = 0; p < 3; ++p) {
+            for (std::size_t criterion = 0; criterion < std::size_t{kCriteria}; ++criterion) {
+                const double R = f.ratio[criterion][std::size_t(k)][p];
+                if (!(R > 0.0 && R < 1e30)) {
+                    continue;
+                }
+                PlyLoad scaled = c.load;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    scaled.N[i] *= R;
+                    scaled.M[i] *= R;
+                }
+                const FailureAnalysis at = failureAnalysis(lam, plyResponse(lam, scaled));
+                EXPECT_NEAR(at.index[criterion][std::size_t(k)][p], 1.0, 1e-9)
+                    << c.name << " criterion " << criterionName(Criterion(criterion)) << " ply "
+                    << k + 1 << " position " << p;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, StrengthRatio,
+    testing::Values(RatioCase{"in_plane", {0.0f, 45.0f, -45.0f, 90.0f}, {{1e5, -3e4, 2e4}, {}, 0.0}},
+                    RatioCase{"bending_and_cooling", {0.0f, 30.0f, 90.0f}, {{}, {5.0, -2.0, 1.0}, -150.0}},
+                    RatioCase{"everything", {15.0f, -60.0f, 90.0f, 0.0f}, {{-2e5, 4e4, -1e4}, {3.0, 1.0, -2.0}, 80.0}}),
+    [](const testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.name); });
+
+// Cooling leaves the 0 plies of a [0/90]s in transverse tension; a growing
+// Nyy compression turns sigma2 compressive before the ply fails, so Tsai-Hill
+// and Hashin fail it with Yc. A solution that took Y from the sign at zero
+// load (Yt) or at the applied load alone would give another factor.
+TEST(StrengthRatio, SignOfSigma2ChangesOnTheWayToFailure)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    const PlyLoad load{{0.0, -1.0e4, 0.0}, {}, -150.0};
+    const PlyResponse r = plyResponse(lam, load);
+    const PlyResponse thermal = plyResponse(lam, {{}, {}, -150.0});
+    const PlyResponse mechanical = plyResponse(lam, {load.N, {}, 0.0});
+    const double sT = thermal.stressPly[0][1][1];
+    const double sL = mechanical.stressPly[0][1][1];
+    ASSERT_GT(sT, 0.0);
+    ASSERT_LT(sL, 0.0);
+    const FailureAnalysis f = failureAnalysis(lam, r);
+    for (Criterion c : {Criterion::TsaiHill, Criterion::Hashin}) {
+        const double R = f.ratio[std::size_t(c)][0][1];
+        EXPECT_LT(sT + R * sL, 0.0) << criterionName(c);  // compressive at failure
+        EXPECT_EQ(f.mode[std::size_t(c)][0][1], FailureMode::MatrixCompression) << criterionName(c);
+        // Not the factor of the tensile form: (sT + lambda sL) / Yt = 1 has no
+        // positive root here, and the thermal sign would find none.
+        EXPECT_GT(R, -sT / sL);
+    }
+    // Max stress: sigma2 reaches -Yc at lambda = (-Yc - sT) / sL.
+    expectNear(f.ratio[std::size_t(Criterion::MaxStress)][0][1], (-246e6 - sT) / sL, 1e-12,
+               "max stress ratio");
+}
+
+TEST(StrengthRatio, ThermalFailureAloneIsZeroAndNoLoadIsNever)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    // Cooled by 2000: the 0 plies crack across their fibres before any load.
+    const FirstPlyFailure hot = firstPlyFailure(lam, PlyLoad{{1e3, 0, 0}, {}, -2000.0});
+    for (const PlyFailure& f : hot) {
+        EXPECT_EQ(f.factor, 0.0);
+    }
+    const FirstPlyFailure none = firstPlyFailure(lam, PlyLoad{});
+    for (const PlyFailure& f : none) {
+        EXPECT_EQ(f.factor, std::numeric_limits<double>::infinity());
+        EXPECT_EQ(f.ply, 0);
+        EXPECT_EQ(f.mode, FailureMode::None);
+    }
+}
+
+// ---- First-ply failure ---------------------------------------------------------
+
+// [0/90]s under Nxx: the 90 plies fail first across their fibres (maximum
+// stress: sigma2 = Q22 eps_x + Q12 eps_y per unit Nxx reaches Yt = 40 MPa),
+// the bottom 90 ply (ply 2) at its bottom: the first of the equal points.
+TEST(FirstPlyFailure, CrossPlyUnderNxxFailsInTheNineties)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    const Q q = stiffnessOf(kT300);
+    const double t = kT300.thickness;
+    const double A11 = (q.Q11 + q.Q22) * 2.0 * t, A12 = 4.0 * t * q.Q12;
+    const double ex = A11 / (A11 * A11 - A12 * A12), ey = -A12 / (A11 * A11 - A12 * A12);
+    const double s2 = q.Q22 * ex + q.Q12 * ey;  // per unit Nxx
+    const PlyLoad load{{1.0e4, 0.0, 0.0}, {}, 0.0};
+    const FirstPlyFailure first = firstPlyFailure(lam, load);
+    const PlyFailure& m = first[std::size_t(Criterion::MaxStress)];
+    expectNear(m.factor, 40e6 / s2 / 1.0e4, kFloatLaminate, "factor");
+    EXPECT_EQ(m.ply, 2);
+    EXPECT_EQ(m.position, Position::Bottom);
+    EXPECT_EQ(m.mode, FailureMode::MatrixTension);
+    expectNear(m.N[0], 40e6 / s2, kFloatLaminate, "Nxx at failure");
+    for (const PlyFailure& f : first) {
+        EXPECT_EQ(f.ply, 2);
+        EXPECT_EQ(f.mode, FailureMode::MatrixTension);
+    }
+    // The tables' first agree bit for bit with the lean call.
+    const FailureAnalysis full = failureAnalysis(lam, plyResponse(lam, load));
+    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+        EXPECT_EQ(full.first[c].factor, first[c].factor);
+        EXPECT_EQ(full.first[c].ply, first[c].ply);
+    }
+}
+
+TEST(FirstPlyFailure, MaterialWithoutStrengthsIsNamed)
+{
+    Material bare = kT300;
+    bare.strengths.reset();
+    const Laminate lam = analyseLaminate(symmetricLayup({kT300, bare}, std::vector<Ply>{{1, 0.0f}, {2, 90.0f}}));
+    try {
+        firstPlyFailure(lam, PlyLoad{{1e4, 0, 0}, {}, 0.0});
+        FAIL() << "no InputError";
+    } catch (const InputError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("material 2: ", 0), 0u) << e.what();
+    }
+    Material bad = kT300;
+    bad.strengths->Yc = -1.0;
+    const Laminate badLam = stack({0.0f}, bad);
+    EXPECT_THROW(firstPlyFailure(badLam, PlyLoad{{1e4, 0, 0}, {}, 0.0}), InputError);
+    // A material that no ply uses needs none.
+    const Laminate unused = analyseLaminate(symmetricLayup({kT300, bare}, std::vector<Ply>{{1, 0.0f}}));
+    EXPECT_NO_THROW(firstPlyFailure(unused, PlyLoad{{1e4, 0, 0}, {}, 0.0}));
+}
+
+// ---- Moments of the plate solutions ---------------------------------------------
+
+Plate kPlate{0.5f, 0.25f};
+
+// The sinusoidal S4 case: w = W sin(pi x/a) sin(pi y/b) with W the library's
+// centre deflection; Mxx = W (D11 (pi/a)^2 + D12 (pi/b)^2) sin sin,
+// Myy = W (D12 (pi/a)^2 + D22 (pi/b)^2) sin sin,
+// Mxy = -2 D66 W (pi/a)(pi/b) cos cos: the closed form of w's derivatives.
+TEST(PlateMoments, SinusoidalAgreesWithTheDerivativesOfW)
+{
+    const Laminate lam = stack({0.0f, 90.0f, 0.0f});
+    Loading loading;
+    loading.kind = Case::SinusoidalS4;
+    loading.transverse = 1.0e4f;
+    loading.Nxx = -2.0e4f;
+    loading.Nyy = 1.0e4f;
+    const double W = solve(lam, kPlate, loading).centreDeflection[0];
+    const double pi = 3.14159265358979323846;
+    const double a = kPlate.a, b = kPlate.b, x = 0.13, y = 0.07;
+    const double D11 = lam.ABD[3][3], D12 = lam.ABD[3][4], D22 = lam.ABD[4][4], D66 = lam.ABD[5][5];
+    const double kx = (pi / a) * (pi / a), ky = (pi / b) * (pi / b);
+    const double ss = std::sin(pi * x / a) * std::sin(pi * y / b);
+    const double cc = std::cos(pi * x / a) * std::cos(pi * y / b);
+    const PlateMoments m = plateMoments(lam, kPlate, loading, x, y);
+    ASSERT_EQ(m.moments.size(), 1u);
+    expectNear(m.moments[0][0], W * (D11 * kx + D12 * ky) * ss, 1e-6, "Mxx");
+    expectNear(m.moments[0][1], W * (D12 * kx + D22 * ky) * ss, 1e-6, "Myy");
+    expectNear(m.moments[0][2], -2.0 * D66 * W * (pi / a) * (pi / b) * cc, 1e-6, "Mxy");
+    EXPECT_EQ(m.N[0], -2.0e4);
+    EXPECT_EQ(m.N[1], 1.0e4);
+    // A positive load pushes the plate up: the top face is stretched at the centre.
+    const PlyResponse r = plyResponse(lam, plateLoad(plateMoments(lam, kPlate, {loading}, 0.25, 0.125)));
+    EXPECT_GT(r.curvature[0], 0.0);
+}
+
+// A square isotropic plate under uniform pressure: Mx = My = 0.0479 q a^2 at
+// the centre and w = 0.00406 q a^4 / D (nu = 0.3; S. Timoshenko and
+// S. Woinowsky-Krieger, Theory of Plates and Shells, Table 8, b/a = 1).
+TEST(PlateMoments, NavierUniformSquareIsotropicPlate)
+{
+    const float E = 70e9f, nu = 0.3f;
+    const Material iso{E, E, nu, E / (2 * (1 + nu)), 0.0f, 0.0f, 0.001f, std::nullopt};
+    const Laminate lam = analyseLaminate(Layup{{iso}, {{1, 0.0f}}});
+    Loading loading;
+    loading.kind = Case::UniformPressure;
+    loading.transverse = 1000.0f;
+    loading.seriesSize = 50;
+    const Plate square{1.0f, 1.0f};
+    const PlateMoments m = plateMoments(lam, square, loading, 0.5, 0.5);
+    ASSERT_EQ(m.moments.size(), 50u);
+    EXPECT_NEAR(m.moments.back()[0], 0.0479 * 1000.0, 0.0001 * 1000.0);
+    EXPECT_NEAR(m.moments.back()[1], 0.0479 * 1000.0, 0.0001 * 1000.0);
+    EXPECT_NEAR(m.moments.back()[2], 0.0, 1e-9);
+    // The table converges: the last entries agree closely.
+    expectNear(m.moments[48][0], m.moments[49][0], 1e-5, "converged");
+    // The corner twist: Mxy = -(1 - nu) D w,xy, 0.0325 q a^2 in magnitude
+    // at a corner (Timoshenko and Woinowsky-Krieger, section 31); nearly so
+    // close to it (the series' partial sums oscillate at the edge itself).
+    const PlateMoments corner = plateMoments(lam, square, loading, 0.0, 0.0);
+    EXPECT_NEAR(std::fabs(corner.moments.back()[2]), 0.0325 * 1000.0, 0.0005 * 1000.0);
+}
+
+TEST(PlateMoments, RefusedWhereUnboundedOrUndefined)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    Loading point;
+    point.kind = Case::PointLoad;
+    point.transverse = 100.0f;
+    point.seriesSize = 20;
+    try {
+        plateMoments(lam, kPlate, point, 0.25, 0.125);
+        FAIL() << "no InputError";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("unbounded"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(plateMoments(lam, kPlate, point, 0.1, 0.05).moments.size(), 20u);
+    EXPECT_THROW(plateMoments(lam, kPlate, point, 0.6, 0.05), InputError);
+    Loading buckling;
+    buckling.kind = Case::Buckling;
+    EXPECT_THROW(plateMoments(lam, kPlate, buckling, 0.1, 0.1), InputError);
+}
+
+// The S1 closed form: both in-plane strains held at assembly, so the plies'
+// mid-plane strain is the free expansion from the stress-free to the
+// assembly temperature, whatever the service temperature.
+TEST(PlateMoments, S1HoldsTheAssemblyStrain)
+{
+    const Laminate lam = stack({0.0f, 90.0f});
+    Loading loading;
+    loading.kind = Case::SinusoidalS1;
+    loading.transverse = 0.0f;
+    loading.temperatures = {20.0f, 120.0f, 60.0f};
+    const PlyLoad load = plateLoad(plateMoments(lam, kPlate, loading, 0.1, 0.1));
+    EXPECT_EQ(load.deltaT, 40.0);
+    const PlyResponse r = plyResponse(lam, load);
+    expectNear(r.midplaneStrain[0], double(lam.alphaX) * 100.0, 1e-5, "eps0x");
+    expectNear(r.midplaneStrain[1], double(lam.alphaY) * 100.0, 1e-5, "eps0y");
+}
+
+// ---- Sweeps and the library ------------------------------------------------------
+
+TEST(Sweep, SameBitsAsOneAtATime)
+{
+    Stacks stacks;
+    stacks.materials = {kT300};
+    stacks.count = 40;
+    stacks.plies = 6;
+    for (std::size_t i = 0; i < stacks.count * stacks.plies; ++i) {
+        stacks.angles.push_back(float((i * 37) % 180) - 90.0f);
+    }
+    const PlyLoad loads[1] = {{{1e5, -2e4, 3e3}, {2.0, 1.0, -0.5}, -90.0}};
+    const FailureOptions options{-0.3};
+    const std::vector<FirstPlyFailure> swept = sweepFirstPlyFailure(stacks, loads, options, 2);
+    ASSERT_EQ(swept.size(), stacks.count);
+    for (std::size_t i = 0; i < stacks.count; ++i) {
+        const FirstPlyFailure one = firstPlyFailure(analyseLaminate(stackLayup(stacks, i)), loads[0], options);
+        for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+            EXPECT_EQ(std::memcmp(&swept[i][c].factor, &one[c].factor, sizeof(double)), 0) << i;
+            EXPECT_EQ(swept[i][c].ply, one[c].ply);
+            EXPECT_EQ(swept[i][c].position, one[c].position);
+            EXPECT_EQ(swept[i][c].mode, one[c].mode);
+            EXPECT_EQ(std::memcmp(swept[i][c].M.data(), one[c].M.data(), sizeof(Vector3d)), 0);
+        }
+    }
+    const PlyLoad two[2] = {};
+    EXPECT_THROW(sweepFirstPlyFailure(stacks, two), InputError);
+}
+
+TEST(MaterialLibrary, ByNameWithStrengths)
+{
+    for (std::string_view name : materials::names()) {
+        const Material m = materials::byName(name);
+        ASSERT_TRUE(m.strengths.has_value()) << name;
+        EXPECT_GT(m.strengths->Xc, 0.0);
+        EXPECT_NO_THROW(analyseLaminate(Layup{{m}, {{1, 0.0f}}})) << name;
+    }
+    EXPECT_EQ(materials::byName("T300_5208").E11, 181e9f);  // Tsai and Hahn's T300/5208
+    EXPECT_EQ(materials::byName("T300_5208").strengths->Yc, 246e6);
+    EXPECT_THROW(materials::byName("steel"), InputError);
+}
+
+}  // namespace
+}  // namespace keldrim
