@@ -87,10 +87,20 @@ struct ModeLine {
     Value load;
 };
 
-// Something to tell beside the result. Keys: "special-orthotropy" (plies at
-// angles other than 0 and 90 degrees), "past-buckling" (the in-plane loads
-// exceed what the plate carries in the mode shown), "no-buckling" (no mode
-// buckles: the search kept its starting value).
+// Something to tell beside the result. Keys:
+//   "special-orthotropy"  plies at angles other than 0 and 90 degrees;
+//   "material"            a material value the laminate cannot have (one
+//                         warning per material: a modulus or thickness not
+//                         above zero, |NU12| >= sqrt(E11 / E22), ...);
+//   "unsymmetric"         a ply differs from its mirror ([B] is not zero);
+//   "held-load-buckles"   a buckling case's held load alone buckles the plate;
+//   "mode-at-search-edge" the critical mode lies on the edge of the modes
+//                         searched;
+//   "past-buckling"       a deflection case's in-plane loads reach or exceed
+//                         what the plate carries in some mode;
+//   "no-buckling"         no mode buckles: the search kept its starting value.
+// Each text is one sentence in the program's words, with the numbers it
+// names as the report writes them.
 struct Warning {
     std::string key;
     std::string text;
@@ -112,6 +122,10 @@ std::string resultText(float value);
 
 Description describe(const Laminate& laminate, const Plate& plate, const Loading& loading,
                      const Solution& solution);
+
+// The warnings of a description alone (the same list, in the same order).
+std::vector<Warning> warnings(const Laminate& laminate, const Plate& plate,
+                              const Loading& loading, const Solution& solution);
 
 // The description as one JSON object: {"laminate", "plate", "case",
 // "results", "series", "modes", "warnings"}, each number as {"text": ...,

@@ -5,11 +5,13 @@
 //                          constants, the measure of special orthotropy
 //   keldrim/plate.h        the sinusoidal closed forms, the Navier series,
 //                          buckling and thermal buckling
+//   keldrim/batch.h        many laminates, plates and loadings at once, on threads
 //   keldrim/describe.h     a solution in words and the report's number texts
 //   keldrim/input_error.h  InputError, and Checks
 //   keldrim/limits.h       the program's limits
 #pragma once
 
+#include "keldrim/batch.h"
 #include "keldrim/describe.h"
 #include "keldrim/input_error.h"
 #include "keldrim/laminate.h"

@@ -23,6 +23,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "keldrim/input_error.h"
@@ -103,6 +104,19 @@ struct Laminate {
 // a non-finite expansion coefficient or angle; no ply or more than 60; a ply
 // whose material number names no material.
 Laminate analyseLaminate(const Layup& layup, Checks checks = Checks::Made);
+
+// The first ply (1 for the bottom ply) that differs from its mirror about the
+// mid-plane (ply count + 1 - its number) in material or angle, or 0 when the
+// stack is symmetric (then [B] = 0, which the plate solutions assume). Two
+// material numbers whose materials are equal in every value count as the same.
+int firstUnsymmetricPly(const Layup& layup);
+
+// What the checks of analyseLaminate find wrong with each material, one text
+// per material that has a fault ("material 1: the ply thickness must be a
+// finite value greater than zero, not -0.000127"), in material order; empty
+// when every material can be. A caller that computes unchecked (the console
+// program does) can say with its results which inputs they do not hold for.
+std::vector<std::string> materialFaults(const Layup& layup);
 
 // The total thickness as the program sums it (ply 1 first), unchecked.
 float totalThickness(const Layup& layup);

@@ -4,6 +4,7 @@
 
 #include "api/checks.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,7 +14,15 @@ namespace keldrim::api_detail {
 
 namespace {
 
-// A value as the message shows it: enough digits to name the float.
+// A value as the message shows it: the shortest text that reads back as the
+// same float ("-0.000125", "1e+30").
+std::string shown(float value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 std::string shown(double value)
 {
     char text[32];
@@ -21,9 +30,18 @@ std::string shown(double value)
     return text;
 }
 
-[[noreturn]] void refuse(const std::string& what, const std::string& rule, double value)
+template <typename Value>
+[[noreturn]] void refuse(const std::string& what, const std::string& rule, Value value)
 {
     throw InputError(what + " " + rule + ", not " + shown(value));
+}
+
+// A count or a number the dialogue numbers things by: shown whole, every digit.
+template <typename Integer>
+    requires std::is_integral_v<Integer>
+[[noreturn]] void refuse(const std::string& what, const std::string& rule, Integer value)
+{
+    throw InputError(what + " " + rule + ", not " + std::to_string(value));
 }
 
 // An input's name: a text, or a function that makes it, called only when the
@@ -66,16 +84,70 @@ std::string plyName(std::size_t index)
 
 }  // namespace
 
+void checkMaterial(const Material& m, std::size_t k)
+{
+    const auto input = [k](const char* what) {
+        return [k, what] { return materialName(k) + ": " + what; };
+    };
+    requirePositive(input("E11"), m.E11);
+    requirePositive(input("E22"), m.E22);
+    requirePositive(input("G12"), m.G12);
+    requirePositive(input("the ply thickness"), m.thickness);
+    requireFinite(input("NU12"), m.NU12);
+    requireFinite(input("ALP11"), m.ALP11);
+    requireFinite(input("ALP22"), m.ALP22);
+    // [Q] is positive definite only while NU12 NU21 < 1, that is
+    // NU12^2 < E11 / E22.
+    const double limit = std::sqrt(double(m.E11) / double(m.E22));
+    if (!(std::fabs(double(m.NU12)) < limit)) {
+        refuse(input("NU12")(), "must be less than sqrt(E11 / E22) = " + shown(limit) +
+                                    " in magnitude", m.NU12);
+    }
+}
+
+bool sameMaterial(const Layup& layup, int first, int second)
+{
+    if (first == second) {
+        return true;
+    }
+    const auto valid = [&](int number) {
+        return number >= 1 && std::size_t(number) <= layup.materials.size();
+    };
+    if (!valid(first) || !valid(second)) {
+        return false;
+    }
+    const Material& a = layup.materials[std::size_t(first - 1)];
+    const Material& b = layup.materials[std::size_t(second - 1)];
+    return a.E11 == b.E11 && a.E22 == b.E22 && a.NU12 == b.NU12 && a.G12 == b.G12 &&
+           a.ALP11 == b.ALP11 && a.ALP22 == b.ALP22 && a.thickness == b.thickness;
+}
+
+void requireSymmetric(const Layup& layup)
+{
+    const int ply = firstUnsymmetricPly(layup);
+    if (ply == 0) {
+        return;
+    }
+    const std::size_t count = layup.plies.size();
+    const Ply& p = layup.plies[std::size_t(ply - 1)];
+    const Ply& mirror = layup.plies[count - std::size_t(ply)];
+    throw InputError(plyName(std::size_t(ply - 1)) + " (material " + std::to_string(p.material) +
+                     " at " + shown(p.angle) + " degrees) differs from its mirror, " +
+                     plyName(count - std::size_t(ply)) + " (material " +
+                     std::to_string(mirror.material) + " at " + shown(mirror.angle) +
+                     " degrees): the plate solutions need a symmetric stack");
+}
+
 void requireCapacity(const Layup& layup)
 {
     const std::size_t materials = layup.materials.size();
     if (materials > std::size_t{kMaxMaterials}) {
         refuse("the number of materials", "must be at most " + std::to_string(kMaxMaterials),
-               double(materials));
+               materials);
     }
     if (layup.plies.size() > std::size_t{kMaxPlies}) {
         refuse("the number of plies", "must be at most " + std::to_string(kMaxPlies),
-               double(layup.plies.size()));
+               layup.plies.size());
     }
     for (std::size_t i = 0; i < layup.plies.size(); ++i) {
         const int number = layup.plies[i].material;
@@ -96,24 +168,7 @@ void checkLayup(const Layup& layup)
     }
     requireCapacity(layup);
     for (std::size_t k = 0; k < layup.materials.size(); ++k) {
-        const Material& m = layup.materials[k];
-        const auto input = [k](const char* what) {
-            return [k, what] { return materialName(k) + ": " + what; };
-        };
-        requirePositive(input("E11"), m.E11);
-        requirePositive(input("E22"), m.E22);
-        requirePositive(input("G12"), m.G12);
-        requirePositive(input("the ply thickness"), m.thickness);
-        requireFinite(input("NU12"), m.NU12);
-        requireFinite(input("ALP11"), m.ALP11);
-        requireFinite(input("ALP22"), m.ALP22);
-        // [Q] is positive definite only while NU12 NU21 < 1, that is
-        // NU12^2 < E11 / E22.
-        const double limit = std::sqrt(double(m.E11) / double(m.E22));
-        if (!(std::fabs(double(m.NU12)) < limit)) {
-            refuse(input("NU12")(), "must be less than sqrt(E11 / E22) = " + shown(limit) +
-                                        " in magnitude", m.NU12);
-        }
+        checkMaterial(layup.materials[k], k);
     }
     for (std::size_t i = 0; i < layup.plies.size(); ++i) {
         requireFinite([i] { return "the angle of " + plyName(i); }, layup.plies[i].angle);
@@ -180,3 +235,34 @@ void checkLoading(const Loading& loading)
 }
 
 }  // namespace keldrim::api_detail
+
+namespace keldrim {
+
+int firstUnsymmetricPly(const Layup& layup)
+{
+    const std::size_t count = layup.plies.size();
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        const Ply& p = layup.plies[i];
+        const Ply& mirror = layup.plies[count - 1 - i];
+        // Angles compare as numbers (-0 is 0); a not-a-number angle differs.
+        if (!(p.angle == mirror.angle) || !api_detail::sameMaterial(layup, p.material, mirror.material)) {
+            return static_cast<int>(i + 1);
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> materialFaults(const Layup& layup)
+{
+    std::vector<std::string> faults;
+    for (std::size_t k = 0; k < layup.materials.size(); ++k) {
+        try {
+            api_detail::checkMaterial(layup.materials[k], k);
+        } catch (const InputError& e) {
+            faults.emplace_back(e.what());
+        }
+    }
+    return faults;
+}
+
+}  // namespace keldrim

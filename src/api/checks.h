@@ -2,6 +2,7 @@
 // that names the input. Internal to the library's sources.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "keldrim/laminate.h"
@@ -16,6 +17,12 @@ void requireCapacity(const Layup& layup);
 
 // The checks of Checks::Made.
 void checkLayup(const Layup& layup);
+void checkMaterial(const Material& material, std::size_t index);  // index 0: material 1
+// The plate solutions' check: throws naming the first ply that differs from
+// its mirror.
+void requireSymmetric(const Layup& layup);
+// Whether two material numbers name the same material or equal ones.
+bool sameMaterial(const Layup& layup, int first, int second);
 void checkPlate(const Plate& plate);
 void checkLoading(const Loading& loading);
 

@@ -57,25 +57,6 @@ bool isNavier(Case kind)
     return kind == Case::UniformPressure || kind == Case::PatchLoad || kind == Case::PointLoad;
 }
 
-// The centre deflection of the single half-wave (m, n) = (1, 1) is
-// (b R)^4 q / DEN (the closed forms; the first entry of a Navier table, whose
-// (1, 1) load coefficient has the sign of the load), where DEN is the mode's
-// bending stiffness plus its in-plane load term. (b R)^4 > 0, so the
-// deflection and the load differ in sign exactly when DEN < 0: the in-plane
-// compression exceeds what the plate carries in that mode. An infinite
-// deflection is a zero DEN (the plate at buckling). A not-a-number load or
-// deflection decides nothing.
-bool pastBucklingInFirstMode(float deflection, float load)
-{
-    if (std::isnan(deflection) || std::isnan(load)) {
-        return false;
-    }
-    if (std::isinf(deflection)) {
-        return true;
-    }
-    return std::signbit(deflection) != std::signbit(load);
-}
-
 const char* const kAngleWarningText =
     "THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR SPECIALLY-ORTHOTROPIC PLATES.  "
     "MOST SPECIALLY-ORTHOTROPIC PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE ENTERED "
@@ -211,17 +192,14 @@ void describeBuckling(const Loading& loading, const Buckling& b, Description& d)
     const auto mode = [&](std::string label, const CriticalLoad& c, float load) {
         d.modes.push_back({std::move(label), c.m, c.n, result(load)});
     };
-    // The report shows one condition, or two when k < 0; the unused search
-    // keeps its starting value.
-    std::vector<const CriticalLoad*> shown;
+    // The report shows one condition, or two when k < 0 (shownConditions);
+    // the unused search keeps its starting value.
     if (loading.growth == Growth::Nxx) {
         d.results.push_back(named("criticalLoad1", "critical buckling load Nxx", result(b.critical1.Nxx)));
         mode("critical Nxx", b.critical1, b.critical1.Nxx);
-        shown.push_back(&b.critical1);
     } else if (loading.growth == Growth::Nyy) {
         d.results.push_back(named("criticalLoad1", "critical buckling load Nyy", result(b.critical1.Nyy)));
         mode("critical Nyy", b.critical1, b.critical1.Nyy);
-        shown.push_back(&b.critical1);
     } else if (loading.ratioK < 0.0f) {
         d.results.push_back(named("criticalLoad1", "first condition: Nxx", result(b.critical1.Nxx)));
         d.results.push_back(named("criticalNyy1", "first condition: Nyy", result(b.critical1.Nyy)));
@@ -229,20 +207,124 @@ void describeBuckling(const Loading& loading, const Buckling& b, Description& d)
         d.results.push_back(named("criticalNyy2", "second condition: Nyy", result(b.critical2.Nyy)));
         mode("first condition, Nxx", b.critical1, b.critical1.Nxx);
         mode("second condition, Nxx", b.critical2, b.critical2.Nxx);
-        shown = {&b.critical1, &b.critical2};
     } else {
         d.results.push_back(named("criticalLoad2", "critical buckling load Nxx", result(b.critical2.Nxx)));
         d.results.push_back(named("criticalNyy2", "critical buckling load Nyy", result(b.critical2.Nyy)));
         mode("critical Nxx", b.critical2, b.critical2.Nxx);
-        shown.push_back(&b.critical2);
     }
-    for (const CriticalLoad* c : shown) {
-        if (c->m == 0) {
-            d.warnings.push_back({"no-buckling", "no mode buckles under this loading: the critical "
-                                                 "load shown is the search's starting value"});
-            break;
+}
+
+// The conditions shown for a buckling case: one, or two when k < 0.
+std::vector<const CriticalLoad*> shownConditions(const Loading& loading, const Buckling& b)
+{
+    if (loading.growth == Growth::Nxx || loading.growth == Growth::Nyy) {
+        return {&b.critical1};
+    }
+    if (loading.ratioK < 0.0f) {
+        return {&b.critical1, &b.critical2};
+    }
+    return {&b.critical2};
+}
+
+std::string modeText(int m, int n)
+{
+    return "[" + std::to_string(m) + ", " + std::to_string(n) + "]";
+}
+
+std::string loadsText(float Nxx, float Nyy)
+{
+    return "Nxx = " + result(Nxx).text + ", Nyy = " + result(Nyy).text;
+}
+
+void warnAboutBuckling(const Loading& loading, const Solution& solution, std::vector<Warning>& w)
+{
+    const Caveats& c = solution.caveats;
+    if (loading.kind == Case::Buckling) {
+        const Buckling& b = solution.buckling;
+        if (c.heldLoadBuckles) {
+            const bool heldNyy = loading.growth == Growth::Nxx;
+            const char* held = heldNyy ? "Nyy" : "Nxx";
+            const char* grows = heldNyy ? "Nxx" : "Nyy";
+            const float own = heldNyy ? c.heldAlone.Nyy : c.heldAlone.Nxx;
+            w.push_back({"held-load-buckles",
+                         std::string(held) + " held at " +
+                             result(heldNyy ? loading.Nyy : loading.Nxx).text +
+                             " buckles the plate alone, in mode " +
+                             modeText(c.heldAlone.m, c.heldAlone.n) + " at " + held + " = " +
+                             result(own).text + ": the plate has buckled before " + grows +
+                             " grows, and the critical load shown is not the plate's"});
         }
+        for (const CriticalLoad* shown : shownConditions(loading, b)) {
+            if (shown->m == 0) {
+                w.push_back({"no-buckling", "no mode buckles under this loading: the critical "
+                                            "load shown is the search's starting value"});
+                break;
+            }
+        }
+    } else if (solution.thermal.m == 0) {
+        w.push_back({"no-buckling", "no mode buckles as the temperature changes: the "
+                                    "temperature shown is the search's starting value"});
     }
+    if (c.modeAtSearchEdge) {
+        const bool thermal = loading.kind == Case::ThermalBuckling;
+        int m = thermal ? solution.thermal.m : 0;
+        int n = thermal ? solution.thermal.n : 0;
+        if (!thermal) {
+            for (const CriticalLoad* shown : shownConditions(loading, solution.buckling)) {
+                if (shown->m == c.modesM || shown->n == c.modesN) {
+                    m = shown->m;
+                    n = shown->n;
+                }
+            }
+        }
+        w.push_back({"mode-at-search-edge",
+                     std::string(thermal ? "the critical temperature" : "the critical load") +
+                         " lies in mode " + modeText(m, n) +
+                         ", on the edge of the modes searched (m = 1 to " +
+                         std::to_string(c.modesM) + ", n = 1 to " + std::to_string(c.modesN) +
+                         "): a mode with more half-waves may buckle " +
+                         (thermal ? "at a smaller temperature change" : "at a lower load")});
+    }
+}
+
+std::vector<Warning> warningsOf(const Laminate& laminate, const Plate& plate,
+                                const Loading& loading, const Solution& solution)
+{
+    (void)plate;
+    std::vector<Warning> w;
+    const Layup& layup = laminate.layup;
+    for (const std::string& fault : materialFaults(layup)) {
+        w.push_back({"material", fault + ": the results do not hold for such a material"});
+    }
+    if (const int ply = firstUnsymmetricPly(layup); ply != 0) {
+        const std::size_t count = layup.plies.size();
+        const Ply& p = layup.plies[std::size_t(ply - 1)];
+        const Ply& mirror = layup.plies[count - std::size_t(ply)];
+        const auto plyText = [](std::size_t number, const Ply& q) {
+            return "ply " + std::to_string(number) + " (material " + std::to_string(q.material) +
+                   " at " + fixed(q.angle, 8, 2).text + " degrees)";
+        };
+        w.push_back({"unsymmetric",
+                     plyText(std::size_t(ply), p) + " differs from its mirror, " +
+                         plyText(count + 1 - std::size_t(ply), mirror) +
+                         ": the laminate is not symmetric ([B] is not zero), and the plate "
+                         "solutions take it as if it were"});
+    }
+    if (specialOrthotropy(laminate).angleWarning) {
+        w.push_back({"special-orthotropy", kAngleWarningText});
+    }
+    if (loading.kind == Case::Buckling || loading.kind == Case::ThermalBuckling) {
+        warnAboutBuckling(loading, solution, w);
+    }
+    const Caveats& c = solution.caveats;
+    if (c.pastBuckling) {
+        const CriticalLoad& mode = c.pastBucklingMode;
+        w.push_back({"past-buckling",
+                     "the in-plane loads reach or exceed what the plate carries: mode " +
+                         modeText(mode.m, mode.n) + " buckles at " + loadsText(mode.Nxx, mode.Nyy) +
+                         "; the plate has buckled, and the deflection shown is not the plate's"});
+    }
+    return w;
 }
 
 }  // namespace
@@ -262,9 +344,7 @@ Description describe(const Laminate& laminate, const Plate& plate, const Loading
     d.plate = {result(plate.a), result(plate.b), result(aspectRatio(plate))};
     describeCase(loading, plate, d.loadingCase);
 
-    if (d.laminate.specialOrthotropy.angleWarning) {
-        d.warnings.push_back({"special-orthotropy", kAngleWarningText});
-    }
+    d.warnings = warningsOf(laminate, plate, loading, solution);
     const std::vector<float>& w = solution.centreDeflection;
     if (isNavier(loading.kind)) {
         for (std::size_t j = 1; j <= w.size(); ++j) {
@@ -284,22 +364,18 @@ Description describe(const Laminate& laminate, const Plate& plate, const Loading
         d.results.push_back(named("criticalTemperature", "thermal buckling temperature",
                                   result(t.criticalTemperature)));
         d.modes.push_back({"thermal buckling", t.m, t.n, result(t.criticalTemperature)});
-        if (t.m == 0) {
-            d.warnings.push_back({"no-buckling", "no mode buckles as the temperature changes: the "
-                                                 "temperature shown is the search's starting value"});
-        }
     } else if (!w.empty()) {
         d.results.push_back(named("maxDeflection", "maximum transverse displacement (centre)",
                                   result(w.front())));
     }
-    // Only the closed forms and the Navier series give deflections.
-    if (!w.empty() && pastBucklingInFirstMode(w.front(), loading.transverse)) {
-        d.warnings.push_back({"past-buckling",
-                              "the in-plane loads reach or exceed what the plate carries in the "
-                              "mode (1, 1): the plate has buckled, and the deflection shown is "
-                              "not the plate's"});
-    }
     return d;
+}
+
+std::vector<Warning> warnings(const Laminate& laminate, const Plate& plate,
+                              const Loading& loading, const Solution& solution)
+{
+    const api_detail::ExactArithmetic exact;
+    return warningsOf(laminate, plate, loading, solution);
 }
 
 }  // namespace keldrim

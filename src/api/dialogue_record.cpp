@@ -97,14 +97,16 @@ void storeSolution(const Solution& solution, const Loading& loading, ResultSet& 
     }
 }
 
-void computeResults(AnalysisState& state)
+ComputedRun computeResults(AnalysisState& state)
 {
-    const Laminate laminate =
-        analyseLaminate(layupOf(state.materials, state.laminate), Checks::Skipped);
-    storeLaminate(laminate, state);
-    const Loading loading = loadingOf(state.loadCase);
-    storeSolution(solve(laminate, plateOf(state.plate), loading, Checks::Skipped), loading,
-                  state.results);
+    ComputedRun run;
+    run.laminate = analyseLaminate(layupOf(state.materials, state.laminate), Checks::Skipped);
+    storeLaminate(run.laminate, state);
+    run.plate = plateOf(state.plate);
+    run.loading = loadingOf(state.loadCase);
+    run.solution = solve(run.laminate, run.plate, run.loading, Checks::Skipped);
+    storeSolution(run.solution, run.loading, state.results);
+    return run;
 }
 
 }  // namespace keldrim

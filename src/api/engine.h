@@ -37,7 +37,14 @@ void storeSolution(const Solution& solution, const Loading& loading, ResultSet& 
 namespace keldrim {
 
 // The laminate stage and the one plate solution of the record's loading case,
-// through the library, unchecked: the results stored in the record.
-void computeResults(AnalysisState& state);
+// through the library, unchecked: the results stored in the record, and the
+// library's own returned, for what the run says beside its report.
+struct ComputedRun {
+    Laminate laminate;
+    Plate plate;
+    Loading loading;
+    Solution solution;
+};
+ComputedRun computeResults(AnalysisState& state);
 
 }  // namespace keldrim

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "api/caveats.h"
 #include "api/checks.h"
 #include "api/engine.h"
 #include "api/exact_arithmetic.h"
@@ -85,12 +86,19 @@ float aspectRatio(const Plate& plate)
     return static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
 }
 
-Solution solve(const Laminate& laminate, const Plate& plate, const Loading& loading, Checks checks)
+Solution solve(const Laminate& laminate, const Plate& plate, const Loading& loading, Checks checks,
+               ModeRange modes)
 {
     const api_detail::ExactArithmetic exact;
     if (checks == Checks::Made) {
         api_detail::checkPlate(plate);
         api_detail::checkLoading(loading);
+        api_detail::requireSymmetric(laminate.layup);
+        if (modes.modes < 1 || modes.modes > kMaxExtendedModes) {
+            throw InputError("the mode range must be from 1 to " +
+                             std::to_string(kMaxExtendedModes) + ", not " +
+                             std::to_string(modes.modes));
+        }
     }
     AnalysisState s;
     s.pi = kPi;
@@ -100,12 +108,40 @@ Solution solve(const Laminate& laminate, const Plate& plate, const Loading& load
     s.stiffness.ABD = api_detail::laminateMatrix(laminate.ABD);
     s.expansion.alphaX = laminate.alphaX;
     s.expansion.alphaY = laminate.alphaY;
-    solveLoadCase(s);
+
+    // The searches over m, n = 1..modes; extended, a range is doubled in the
+    // direction whose edge holds a smallest candidate, and searched again.
+    const bool searches = loading.kind == Case::Buckling || loading.kind == Case::ThermalBuckling;
+    int modesM = std::max(modes.modes, 1);
+    int modesN = modesM;
+    const auto onEdge = [&](const ResultSet& r, bool alongM) {
+        const int last = alongM ? modesM : modesN;
+        const auto at = [&](std::int32_t m, std::int32_t n) { return (alongM ? m : n) == last; };
+        return at(r.modeM1, r.modeN1) || (loading.kind == Case::Buckling && at(r.modeM2, r.modeN2));
+    };
+    solveLoadCase(s, modesM, modesN);
+    while (searches && modes.extend) {
+        const bool growM = onEdge(s.results, true) && modesM < kMaxExtendedModes;
+        const bool growN = onEdge(s.results, false) && modesN < kMaxExtendedModes;
+        if (!growM && !growN) {
+            break;
+        }
+        modesM = growM ? std::min(2 * modesM, kMaxExtendedModes) : modesM;
+        modesN = growN ? std::min(2 * modesN, kMaxExtendedModes) : modesN;
+        s.results = {};
+        solveLoadCase(s, modesM, modesN);
+    }
 
     Solution out;
     out.kind = loading.kind;
     out.orthotropy = specialOrthotropy(laminate);
     const ResultSet& r = s.results;
+    Caveats& caveats = out.caveats;
+    if (searches) {
+        caveats.modesM = modesM;
+        caveats.modesN = modesN;
+        caveats.modeAtSearchEdge = onEdge(r, true) || onEdge(r, false);
+    }
     if (isNavier(loading.kind)) {
         const int steps = std::clamp(loading.seriesSize, 0, kMaxSeriesSteps);
         for (int j = 1; j <= steps; ++j) {
@@ -114,13 +150,18 @@ Solution solve(const Laminate& laminate, const Plate& plate, const Loading& load
     } else if (isSinusoidalKind(static_cast<std::int32_t>(loading.kind))) {
         out.centreDeflection.push_back(r.centerDeflection(1));
     } else if (loading.kind == Case::Buckling) {
+        api_detail::findHeldLoadBuckling(s, loading, modesM, modesN, caveats);
         out.buckling = bucklingOf(r, loading);
         out.buckling.orthotropy = out.orthotropy;
+        out.buckling.caveats = caveats;
     } else if (loading.kind == Case::ThermalBuckling) {
-        out.thermal = {r.criticalTemperature, r.modeM1, r.modeN1, out.orthotropy};
+        out.thermal = {r.criticalTemperature, r.modeM1, r.modeN1, out.orthotropy, caveats};
     } else {
         // A code outside the list, run unchecked: the engine takes it as a
         // point load, with no series size to show.
+    }
+    if (!out.centreDeflection.empty()) {
+        api_detail::findPastBuckling(laminate, plate, loading, out.centreDeflection.front(), caveats);
     }
     return out;
 }
@@ -133,7 +174,7 @@ Deflection sinusoidalS1(const Laminate& laminate, const Plate& plate, float q0,
     loading.transverse = q0;
     loading.temperatures = temperatures;
     const Solution s = solve(laminate, plate, loading, checks);
-    return {s.centreDeflection.front(), s.orthotropy};
+    return {s.centreDeflection.front(), s.orthotropy, s.caveats};
 }
 
 Deflection sinusoidalS4(const Laminate& laminate, const Plate& plate, float q0, float Nxx,
@@ -145,7 +186,7 @@ Deflection sinusoidalS4(const Laminate& laminate, const Plate& plate, float q0, 
     loading.Nxx = Nxx;
     loading.Nyy = Nyy;
     const Solution s = solve(laminate, plate, loading, checks);
-    return {s.centreDeflection.front(), s.orthotropy};
+    return {s.centreDeflection.front(), s.orthotropy, s.caveats};
 }
 
 Deflection sinusoidalS2S1(const Laminate& laminate, const Plate& plate, float q0, float Nxx,
@@ -157,7 +198,7 @@ Deflection sinusoidalS2S1(const Laminate& laminate, const Plate& plate, float q0
     loading.Nxx = Nxx;
     loading.temperatures = temperatures;
     const Solution s = solve(laminate, plate, loading, checks);
-    return {s.centreDeflection.front(), s.orthotropy};
+    return {s.centreDeflection.front(), s.orthotropy, s.caveats};
 }
 
 Convergence navierSeries(const Laminate& laminate, const Plate& plate, Case kind, float load,
@@ -175,11 +216,11 @@ Convergence navierSeries(const Laminate& laminate, const Plate& plate, Case kind
     loading.Nyy = Nyy;
     loading.seriesSize = seriesSize;
     Solution s = solve(laminate, plate, loading, checks);
-    return {std::move(s.centreDeflection), s.orthotropy};
+    return {std::move(s.centreDeflection), s.orthotropy, s.caveats};
 }
 
 Buckling buckling(const Laminate& laminate, const Plate& plate, Growth growth, float held,
-                  Checks checks)
+                  Checks checks, ModeRange modes)
 {
     Loading loading;
     loading.kind = Case::Buckling;
@@ -187,16 +228,16 @@ Buckling buckling(const Laminate& laminate, const Plate& plate, Growth growth, f
     loading.Nxx = held;
     loading.Nyy = held;
     loading.ratioK = held;
-    return solve(laminate, plate, loading, checks).buckling;
+    return solve(laminate, plate, loading, checks, modes).buckling;
 }
 
 ThermalBuckling thermalBuckling(const Laminate& laminate, const Plate& plate,
-                                float assemblyTemperature, Checks checks)
+                                float assemblyTemperature, Checks checks, ModeRange modes)
 {
     Loading loading;
     loading.kind = Case::ThermalBuckling;
     loading.temperatures.assembly = assemblyTemperature;
-    return solve(laminate, plate, loading, checks).thermal;
+    return solve(laminate, plate, loading, checks, modes).thermal;
 }
 
 }  // namespace keldrim

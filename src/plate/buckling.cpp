@@ -76,7 +76,7 @@ float nxxGrowingInRatio(const Plate& p, double fm, double fn, double k)
 void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadValues,
            std::int32_t bucklingOption, float& criticalLoad1, std::int32_t& modeM1,
            std::int32_t& modeN1, float& criticalLoad2, std::int32_t& modeM2,
-           std::int32_t& modeN2)
+           std::int32_t& modeN2, int modesM, int modesN)
 {
     const Plate plate{double(a), double(b), float(double(a) / double(b)), bendingEntries(ABD)};
     const double Nxx = double(loadValues(LoadSlot::Nxx));
@@ -98,7 +98,7 @@ void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadVal
             const float Nc = nxxGrowingInRatio(plate, fm, fn, k);
             (Nc < 0.0f ? second : first).offer(Nc, m, n);
         }
-    });
+    }, modesM, modesN);
 
     criticalLoad1 = first.value;
     modeM1 = first.m;

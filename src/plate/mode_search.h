@@ -1,14 +1,17 @@
-// Internal to the buckling searches: every mode (m, n), m, n = 1..50, offered
-// in turn to a running search for the candidate of smallest magnitude.
+// Internal to the buckling searches: every mode (m, n), m, n = 1..50 (or the
+// range a library caller asks for), offered in turn to a running search for
+// the candidate of smallest magnitude.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "keldrim/limits.h"
+
 namespace keldrim::plate_detail {
 
 // Half-waves in each direction: the modes searched are m, n = 1..50.
-inline constexpr int kModeCount = 50;
+inline constexpr int kModeCount = kModeRange;
 
 // Where a search starts: larger in magnitude than any candidate of interest,
 // so the first finite candidate replaces it.
@@ -32,12 +35,13 @@ struct ModeSearch {
     }
 };
 
-// Calls visit(m, n) for m = 1..50 and, within each m, n = 1..50.
+// Calls visit(m, n) for m = 1..modesM and, within each m, n = 1..modesN
+// (the program's 50 each).
 template <typename Visit>
-void forEveryMode(Visit visit)
+void forEveryMode(Visit visit, int modesM = kModeCount, int modesN = kModeCount)
 {
-    for (int m = 1; m <= kModeCount; ++m) {
-        for (int n = 1; n <= kModeCount; ++n) {
+    for (int m = 1; m <= modesM; ++m) {
+        for (int n = 1; n <= modesN; ++n) {
             visit(m, n);
         }
     }

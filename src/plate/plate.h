@@ -15,8 +15,9 @@
 namespace keldrim {
 
 // The one plate solution that the loading case chooses; it writes only its
-// members of the results.
-void solveLoadCase(AnalysisState& state);
+// members of the results. The buckling searches try m = 1..modesM,
+// n = 1..modesN (the program's 50 each).
+void solveLoadCase(AnalysisState& state, int modesM = kModeRange, int modesN = kModeRange);
 
 // Centre deflection under q0 sin(pi x / a) sin(pi y / b), into centerDeflection(1).
 void sinusoidalDeflectionS1(AnalysisState& state);    // S1 supports, thermal in-plane loads
@@ -32,15 +33,17 @@ void INTERN(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
 void POINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
            const LoadSlots& loadValues, SeriesTable& centerDeflection);
 
-// Critical in-plane load and mode over the 50 x 50 modes.
+// Critical in-plane load and mode over the 50 x 50 modes (m = 1..modesM,
+// n = 1..modesN where a library caller asks for another range).
 void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadValues,
            std::int32_t bucklingOption, float& criticalLoad1, std::int32_t& modeM1,
            std::int32_t& modeN1, float& criticalLoad2, std::int32_t& modeM2,
-           std::int32_t& modeN2);
+           std::int32_t& modeN2, int modesM = kModeRange, int modesN = kModeRange);
 
-// Thermal buckling temperature and mode over the 50 x 50 modes.
+// Thermal buckling temperature and mode over the 50 x 50 modes (or the range
+// asked for).
 void THERM(float a, float b, const LaminateMatrix& ABD, float alphaX, float alphaY,
            float tAssembly, float& criticalTemperature, std::int32_t& modeM1,
-           std::int32_t& modeN1);
+           std::int32_t& modeN1, int modesM = kModeRange, int modesN = kModeRange);
 
 }  // namespace keldrim

@@ -2,7 +2,7 @@
 
 namespace keldrim {
 
-void solveLoadCase(AnalysisState& s)
+void solveLoadCase(AnalysisState& s, int modesM, int modesN)
 {
     const LoadCase& load = s.loadCase;
     const PlateSize& plate = s.plate;
@@ -23,11 +23,11 @@ void solveLoadCase(AnalysisState& s)
         return;
     case BucklingS4:
         BUCK1(plate.a, plate.b, ABD, load.loadValues, load.bucklingOption, r.criticalLoad1,
-              r.modeM1, r.modeN1, r.criticalLoad2, r.modeM2, r.modeN2);
+              r.modeM1, r.modeN1, r.criticalLoad2, r.modeM2, r.modeN2, modesM, modesN);
         return;
     case ThermalBucklingS1:
         THERM(plate.a, plate.b, ABD, s.expansion.alphaX, s.expansion.alphaY, load.tAssembly,
-              r.criticalTemperature, r.modeM1, r.modeN1);
+              r.criticalTemperature, r.modeM1, r.modeN1, modesM, modesN);
         return;
     case PatchLoad:
         INTERN(load.maxTerms, plate.a, plate.b, ABD, load.loadValues, r.centerDeflection);

@@ -24,7 +24,7 @@ using plate_detail::modeStiffness;
 
 void THERM(float a, float b, const LaminateMatrix& ABD, float alphaX, float alphaY,
            float tAssembly, float& criticalTemperature, std::int32_t& modeM1,
-           std::int32_t& modeN1)
+           std::int32_t& modeN1, int modesM, int modesN)
 {
     const double pi = double(kPi);
     const double B = double(b);
@@ -45,7 +45,7 @@ void THERM(float a, float b, const LaminateMatrix& ABD, float alphaX, float alph
         const float dT = float((double(Dmn) / (double(Cy) + double(Cx)))
                                * ((pi / ((r * r) * B)) * (pi / ((r * r) * B))));
         search.offer(dT, m, n);
-    });
+    }, modesM, modesN);
     criticalTemperature = float(double(search.value) + double(tAssembly));
     modeM1 = search.m;
     modeN1 = search.n;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "api/engine.h"
+#include "keldrim/describe.h"
 #include "input/input.h"
 #include "report/banner.h"
 #include "report/report.h"
@@ -26,15 +27,36 @@ void writeFailureLine(int errors, const char* what, const char* detail)
     sys::writeLine(errors, {"keldrim: ", what, detail, "\n"});
 }
 
+// The warnings of a run's results that the dialogue has not given already
+// (it gives the angle rule's own), after what the console has printed.
+void warnBeside(const ComputedRun& run, Console& console, int errors)
+{
+    if (errors < 0) {
+        return;
+    }
+    bool flushed = false;
+    for (const Warning& w : warnings(run.laminate, run.plate, run.loading, run.solution)) {
+        if (w.key == "special-orthotropy") {
+            continue;
+        }
+        if (!flushed) {
+            console.flush();
+            flushed = true;
+        }
+        sys::writeLine(errors, {"keldrim: warning: ", w.text, "\n"});
+    }
+}
+
 }  // namespace
 
-void runProgram(AnalysisState& state, Console& console)
+void runProgram(AnalysisState& state, Console& console, int errors)
 {
     state.pi = kPi;
     console.print(kBanner);
     INPUT(state, console);
-    computeResults(state);
+    const ComputedRun run = computeResults(state);
     OUTPUT(state, console);
+    warnBeside(run, console, errors);
     console.printFree({"  "});
     console.printFree({"  "});
     console.printFree({"JOB ENDED NORMALLY"});
@@ -51,7 +73,7 @@ int runSession(AnalysisState& state, int input, int output, int errors)
         return 1;
     };
     try {
-        runProgram(state, console);
+        runProgram(state, console, errors);
         console.flush();
     } catch (const RunEnded& e) {
         return failed(e.what());

@@ -8,8 +8,11 @@
 namespace keldrim {
 
 // One whole run on the given state (all zero at the start). Throws RunEnded
-// when a plain read fails or a file or the console cannot be written.
-void runProgram(AnalysisState& state, Console& console);
+// when a plain read fails or a file or the console cannot be written. What
+// keeps the results from holding goes to `errors` (a descriptor; -1: nowhere)
+// after the report, one line each, "keldrim: warning: ...": standard output
+// and the files are the same with or without it.
+void runProgram(AnalysisState& state, Console& console, int errors = -1);
 
 // A whole run as a program's entry point makes it, on the given state (all
 // zero at the start) and the file descriptors of standard input, output and

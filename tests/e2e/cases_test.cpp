@@ -8,6 +8,8 @@
 //   expected/files/           PPROPS, LAMINATE, PLOADS, answer.txt as they must be
 //                             after the run; a data file missing here must be absent
 //   expected/stderr-contains  (optional, status 1 only) text the error line must hold
+//   expected/warnings         (optional, status 0 only) standard error, byte for byte:
+//                             the warnings after the report (absent: nothing)
 //   about.txt                 one line on what the case checks
 //
 // After the run the working directory may hold nothing but the expected files
@@ -83,7 +85,9 @@ std::map<std::string, std::string> placeFilesBefore(const fs::path& caseDir, con
 void expectErrorLine(const RunResult& r, int wantStatus, const fs::path& expectedDir)
 {
     if (wantStatus == 0) {
-        EXPECT_EQ(r.err, "") << "a normal run writes nothing on standard error";
+        const fs::path warnings = expectedDir / "warnings";
+        EXPECT_EQ(r.err, fs::exists(warnings) ? readFile(warnings) : std::string())
+            << "a normal run writes on standard error only the warnings beside its results";
         return;
     }
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)

@@ -3,8 +3,11 @@
 // examples/NAME.txt is a whole answer file, run as a user runs it
 // (build/keldrim < examples/NAME.txt in an empty directory); examples/NAME.expected/
 // holds what that run must give, byte for byte: console.txt, the files left
-// (PPROPS, LAMINATE, PLOADS, answer.txt; a file missing there must be absent) and,
-// for a run that ends early, stderr.txt (then the exit status is 1, otherwise 0).
+// (PPROPS, LAMINATE, PLOADS, answer.txt; a file missing there must be absent) and
+// stderr.txt when the run writes anything on standard error: the warnings that
+// follow a normal run's report ("keldrim: warning: ..."), or the error line of
+// a run that ends early, which is then its last line and makes the exit status
+// 1 (otherwise 0).
 //
 // The user's guide and the README quote these runs. A quotation is tied to its
 // example by an HTML comment on the line before it, which the rendered page
@@ -119,9 +122,13 @@ TEST_P(Example, RunGivesTheRecordedResults)
     ASSERT_EQ(r.signal, 0) << "killed by signal " << r.signal;
 
     const fs::path stderrFile = expected / "stderr.txt";
-    const bool endsEarly = fs::is_regular_file(stderrFile);
+    const std::string wantErr =
+        fs::is_regular_file(stderrFile) ? readFile(stderrFile) : std::string();
+    const std::size_t lastLine = wantErr.rfind('\n', wantErr.size() < 2 ? 0 : wantErr.size() - 2);
+    const std::string last = wantErr.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+    const bool endsEarly = !wantErr.empty() && last.rfind("keldrim: warning: ", 0) != 0;
     EXPECT_EQ(r.status, endsEarly ? 1 : 0) << "stderr: " << r.err;
-    EXPECT_EQ(r.err, endsEarly ? readFile(stderrFile) : std::string());
+    EXPECT_EQ(r.err, wantErr);
 
     const std::string consoleDiff = firstDifference(readFile(expected / "console.txt"), r.out);
     EXPECT_TRUE(consoleDiff.empty()) << "console: " << consoleDiff;

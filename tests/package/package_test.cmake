@@ -5,7 +5,13 @@
 # problems (the examples' expected reports) and the same bits as the consumer's
 # source built in the tree without fast math (REFERENCE).
 #
-#   cmake -DBUILD_DIR=... -DWORK=... -DSOURCE=... -DREFERENCE=... -DEXAMPLES=... -P package_test.cmake
+# Then the README's own C++ example, taken from the README as it stands (its
+# plate.cpp and CMakeLists.txt blocks), built against the same installation
+# without a flag of its own, and its output compared with the line the README
+# shows after the commands.
+#
+#   cmake -DBUILD_DIR=... -DWORK=... -DSOURCE=... -DREFERENCE=... -DEXAMPLES=... -DREADME=...
+#         -P package_test.cmake
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -71,3 +77,26 @@ string(FIND "${consumer}" "refused: material 1: E22" refused)
 if(refused EQUAL -1)
   message(FATAL_ERROR "the refusal does not name material 1's E22")
 endif()
+
+# The README's example, verbatim.
+file(READ "${README}" readme)
+string(REGEX MATCH "```cpp\n// plate\.cpp\n([^`]*)```" cpp "${readme}")
+set(cpp "${CMAKE_MATCH_1}")
+string(REGEX MATCH "```cmake\n# CMakeLists\.txt\n([^`]*)```" lists "${readme}")
+set(lists "${CMAKE_MATCH_1}")
+string(REGEX MATCH "&& build/plate\n +([^\n]*)\n" shown "${readme}")
+set(shown "${CMAKE_MATCH_1}")
+if(NOT cpp OR NOT lists OR NOT shown)
+  message(FATAL_ERROR "the README has no plate.cpp block, CMakeLists.txt block or output line")
+endif()
+file(WRITE "${WORK}/readme-example/plate.cpp" "${cpp}")
+file(WRITE "${WORK}/readme-example/CMakeLists.txt" "${lists}")
+run(${CMAKE_COMMAND} -S "${WORK}/readme-example" -B "${WORK}/readme-example/build"
+    "-DCMAKE_PREFIX_PATH=${WORK}/prefix")
+run(${CMAKE_COMMAND} --build "${WORK}/readme-example/build")
+run("${WORK}/readme-example/build/plate")
+string(STRIP "${output}" output)
+if(NOT output STREQUAL shown)
+  message(FATAL_ERROR "the README's example prints\n${output}\nwhere the README shows\n${shown}")
+endif()
+message(STATUS "the README's example prints: ${output}")
