@@ -91,6 +91,14 @@ TEST_P(LayupChecks, RefusedWithTheInputNamed)
         ADD_FAILURE() << "accepted";
     } catch (const InputError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().named), std::string::npos) << e.what();
+        // An unchecked caller (the console program) is told the same of a
+        // material, and nothing of the stack's own faults.
+        const std::vector<std::string> faults = materialFaults(layup);
+        if (std::string(GetParam().named).rfind("material 1:", 0) == 0) {
+            EXPECT_EQ(faults, std::vector<std::string>{e.what()});
+        } else if (!layup.materials.empty() && layup.materials.size() <= 5) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        }
     }
 }
 
