@@ -15,11 +15,13 @@ JOBS ?= 2
 
 all: build
 
-# The program alone needs a C++20 compiler, CMake and make, nothing else. A new
+# The program alone needs a C++20 compiler, CMake, make and Eigen's headers
+# (installed first when missing, as root). A new
 # build directory is configured without the tests, so GoogleTest need not be
 # there; one that `make test` configured keeps its tests, and only the program
 # is built in it.
 build:
+	@scripts/ensure-test-deps build
 	@test -f $(BUILD_DIR)/CMakeCache.txt || \
 	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target keldrim

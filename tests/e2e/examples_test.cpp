@@ -373,7 +373,8 @@ TEST_P(Document, QuotationsAreWhatTheExamplesPrint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, Document, ::testing::Values("docs/guide.md", "README.md"),
+INSTANTIATE_TEST_SUITE_P(Documents, Document,
+                         ::testing::Values("docs/guide.md", "docs/running.md", "README.md"),
                          paramNameOf);
 
 // A number in the report's exponent form (0.138320E-03, -.151853E+05) that the
