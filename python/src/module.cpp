@@ -113,7 +113,21 @@ std::string repr(const Material& m)
 {
     return "Material(E11=" + text(m.E11) + ", E22=" + text(m.E22) + ", NU12=" + text(m.NU12) +
            ", G12=" + text(m.G12) + ", ALP11=" + text(m.ALP11) + ", ALP22=" + text(m.ALP22) +
-           ", thickness=" + text(m.thickness) + ")";
+           ", thickness=" + text(m.thickness) +
+           (m.strengths ? ", strengths=" + std::string(py::repr(py::cast(*m.strengths))) : "") +
+           ")";
+}
+
+// A double as Python writes it (the shortest text that reads back the same).
+std::string text(double value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string s(buffer, end);
+    if (s.find_first_not_of("-0123456789") == std::string::npos) {
+        s += ".0";
+    }
+    return s;
 }
 
 std::string repr(const Ply& p)
@@ -365,15 +379,46 @@ refuse raises InputError, a ValueError whose message names the input.)";
     m.attr("MAX_SERIES_STEPS") = kMaxSeriesSteps;
 
     // ---- the laminate ----
+    py::class_<Strengths>(m, "Strengths",
+                          "A ply material's strengths for the failure criteria: Xt, Xc along "
+                          "the fibres, Yt, Yc across them (tension, compression; all positive "
+                          "numbers), S in-plane shear and ST, the transverse shear strength of "
+                          "Hashin's matrix compression (0: taken as S).")
+        .def(py::init([](double Xt, double Xc, double Yt, double Yc, double S, double ST) {
+                 return Strengths{Xt, Xc, Yt, Yc, S, ST};
+             }),
+             "Xt"_a, "Xc"_a, "Yt"_a, "Yc"_a, "S"_a, "ST"_a = 0.0)
+        .def_readwrite("Xt", &Strengths::Xt)
+        .def_readwrite("Xc", &Strengths::Xc)
+        .def_readwrite("Yt", &Strengths::Yt)
+        .def_readwrite("Yc", &Strengths::Yc)
+        .def_readwrite("S", &Strengths::S)
+        .def_readwrite("ST", &Strengths::ST)
+        .def("__repr__", [](const Strengths& x) {
+            return "Strengths(Xt=" + text(x.Xt) + ", Xc=" + text(x.Xc) + ", Yt=" + text(x.Yt) +
+                   ", Yc=" + text(x.Yc) + ", S=" + text(x.S) + ", ST=" + text(x.ST) + ")";
+        })
+        .def(py::pickle(
+            [](const Strengths& x) { return py::make_tuple(x.Xt, x.Xc, x.Yt, x.Yc, x.S, x.ST); },
+            [](const py::tuple& t) {
+                if (t.size() != 6) {
+                    throw py::value_error("a pickle of Strengths holds 6 values");
+                }
+                return Strengths{t[0].cast<double>(), t[1].cast<double>(), t[2].cast<double>(),
+                                 t[3].cast<double>(), t[4].cast<double>(), t[5].cast<double>()};
+            }));
+
     py::class_<Material>(m, "Material",
                          "A ply material: E11, E22, NU12, G12 (moduli along and across the "
                          "fibres, major Poisson ratio, in-plane shear modulus), ALP11, ALP22 "
-                         "(expansion along and across the fibres) and the ply thickness.")
+                         "(expansion along and across the fibres) and the ply thickness; "
+                         "optionally its strengths, which only a failure analysis reads.")
         .def(py::init([](float E11, float E22, float NU12, float G12, float ALP11, float ALP22,
-                         float thickness) {
-                 return Material{E11, E22, NU12, G12, ALP11, ALP22, thickness};
+                         float thickness, std::optional<Strengths> strengths) {
+                 return Material{E11, E22, NU12, G12, ALP11, ALP22, thickness, strengths};
              }),
-             "E11"_a, "E22"_a, "NU12"_a, "G12"_a, "ALP11"_a, "ALP22"_a, "thickness"_a)
+             "E11"_a, "E22"_a, "NU12"_a, "G12"_a, "ALP11"_a, "ALP22"_a, "thickness"_a,
+             "strengths"_a = py::none())
         .def_readwrite("E11", &Material::E11)
         .def_readwrite("E22", &Material::E22)
         .def_readwrite("NU12", &Material::NU12)
@@ -381,6 +426,8 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readwrite("ALP11", &Material::ALP11)
         .def_readwrite("ALP22", &Material::ALP22)
         .def_readwrite("thickness", &Material::thickness)
+        .def_readwrite("strengths", &Material::strengths,
+                       "The strengths (a copy: assign a new Strengths to change them), or None.")
         .def("__repr__", [](const Material& x) { return repr(x); });
 
     py::class_<Ply>(m, "Ply", "One ply: its material's number (1 for the first) and its fibre angle in degrees.")
