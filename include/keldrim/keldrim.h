@@ -7,12 +7,15 @@
 //                          buckling and thermal buckling
 //   keldrim/batch.h        many laminates, plates and loadings at once, on threads
 //   keldrim/describe.h     a solution in words and the report's number texts
+//   keldrim/failure.h      ply strains and stresses, failure criteria, first-ply
+//                          failure, moments at a point of a plate, materials
 //   keldrim/input_error.h  InputError, and Checks
 //   keldrim/limits.h       the program's limits
 #pragma once
 
 #include "keldrim/batch.h"
 #include "keldrim/describe.h"
+#include "keldrim/failure.h"
 #include "keldrim/input_error.h"
 #include "keldrim/laminate.h"
 #include "keldrim/limits.h"

@@ -24,8 +24,10 @@ class Material:
     ALP11: float
     ALP22: float
     thickness: float
+    strengths: Optional[Strengths]
     def __init__(self, E11: float, E22: float, NU12: float, G12: float, ALP11: float,
-                 ALP22: float, thickness: float) -> None: ...
+                 ALP22: float, thickness: float,
+                 strengths: Optional[Strengths] = None) -> None: ...
 
 class Ply:
     material: int
@@ -287,3 +289,124 @@ def sweep_solve(stacks: Stacks, loading: Union[Loading, Sequence[Loading]],
                 plate: Optional[Plate] = None, *, a: Optional[ArrayLike] = None,
                 b: Optional[ArrayLike] = None, threads: Optional[int] = None,
                 checks: bool = True) -> SolutionSweep: ...
+
+
+# ---- keldrim/failure.h: ply strains and stresses, failure criteria ----------
+
+Float64Array = npt.NDArray[np.float64]
+
+CRITERIA: tuple[str, str, str, str, str]
+"""The criteria's names: max_stress, max_strain, tsai_hill, tsai_wu, hashin."""
+POSITIONS: tuple[str, str, str]
+"""The positions in a ply, in order: bottom, middle, top."""
+FAILURE_MODES: tuple[str, ...]
+"""none, fibre tension, fibre compression, matrix tension, matrix compression, shear."""
+
+class Strengths:
+    """A ply material's strengths: Xt, Xc along the fibres, Yt, Yc across them
+    (tension, compression; all positive), S in-plane shear, ST the transverse
+    shear strength of Hashin's matrix compression (0: taken as S)."""
+    Xt: float
+    Xc: float
+    Yt: float
+    Yc: float
+    S: float
+    ST: float
+    def __init__(self, Xt: float, Xc: float, Yt: float, Yc: float, S: float,
+                 ST: float = 0.0) -> None: ...
+
+class PlyResponse:
+    """Strains and stresses of every ply at its bottom, middle and top: tables of
+    shape (plies, 3, 3) -- ply (1 the bottom), position, component (x, y, xy or
+    1, 2, 12; engineering shear strain). Strains are total; stresses come from
+    the mechanical strain (total less alpha dT)."""
+    @property
+    def strain_plate(self) -> Float64Array: ...
+    @property
+    def strain_ply(self) -> Float64Array: ...
+    @property
+    def stress_plate(self) -> Float64Array: ...
+    @property
+    def stress_ply(self) -> Float64Array: ...
+    @property
+    def midplane_strain(self) -> Float64Array: ...
+    @property
+    def curvature(self) -> Float64Array: ...
+    @property
+    def N(self) -> Float64Array: ...
+    @property
+    def M(self) -> Float64Array: ...
+    @property
+    def delta_T(self) -> float: ...
+    def index(self, criterion: str, f12_star: float = -0.5) -> Float64Array:
+        """The criterion's index per ply and position, (plies, 3)."""
+    def strength_ratio(self, criterion: str, f12_star: float = -0.5) -> Float64Array:
+        """The factor on N, M (thermal stresses held) at which each point fails, (plies, 3)."""
+    def mode(self, criterion: str, f12_star: float = -0.5) -> list[list[str]]:
+        """The failure mode at the strength ratio, per ply and position."""
+
+class PlyFailure:
+    """A criterion's first-ply failure: factor, ply (from 1; 0 if none fails),
+    position, mode and the load N, M at that factor."""
+    @property
+    def factor(self) -> float: ...
+    @property
+    def ply(self) -> int: ...
+    @property
+    def position(self) -> str: ...
+    @property
+    def mode(self) -> str: ...
+    @property
+    def N(self) -> Float64Array: ...
+    @property
+    def M(self) -> Float64Array: ...
+
+def ply_response(laminate: Laminate, N: Sequence[float], M: Sequence[float],
+                 delta_T: float = 0.0, checks: bool = True) -> PlyResponse:
+    """Strains and stresses of every ply under N, M and a temperature change."""
+def first_ply_failure(laminate: Laminate, N: Sequence[float], M: Sequence[float],
+                      delta_T: float = 0.0, f12_star: float = -0.5,
+                      checks: bool = True) -> dict[str, PlyFailure]:
+    """The first-ply failure of each criterion (keys: CRITERIA)."""
+def sweep_first_ply_failure(stacks: Stacks, N: Sequence[float], M: Sequence[float],
+                            delta_T: float = 0.0, *, f12_star: float = -0.5,
+                            threads: Optional[int] = None,
+                            checks: bool = True) -> dict[str, dict[str, npt.NDArray[Any]]]:
+    """first_ply_failure over a sweep: per criterion the arrays factor, ply,
+    position (into POSITIONS), mode (into FAILURE_MODES), N and M."""
+
+class PlateMoments:
+    """Mxx, Myy, Mxy at a point of a plate: moments (entries, 3), one entry for
+    a closed form, the convergence table of a series; N and delta_T of the case."""
+    @property
+    def moments(self) -> Float64Array: ...
+    @property
+    def N(self) -> Float64Array: ...
+    @property
+    def delta_T(self) -> float: ...
+    @property
+    def orthotropy(self) -> SpecialOrthotropy: ...
+
+def plate_moments(laminate: Laminate, plate: Plate, loading: Loading, x: float, y: float,
+                  checks: bool = True) -> PlateMoments:
+    """The bending moments at (x, y); refused at a point load's load point."""
+def plate_ply_response(laminate: Laminate, plate: Plate, loading: Loading, x: float,
+                       y: float, checks: bool = True) -> PlyResponse:
+    """ply_response under the plate's resultants at (x, y)."""
+def plate_first_ply_failure(laminate: Laminate, plate: Plate, loading: Loading, x: float,
+                            y: float, f12_star: float = -0.5,
+                            checks: bool = True) -> dict[str, PlyFailure]:
+    """first_ply_failure under the plate's resultants at (x, y)."""
+
+class _MaterialLibrary:
+    """Typical unidirectional ply materials (SI units) with their strengths:
+    typical textbook values, to be checked against a supplier's data."""
+    T300_5208: Material
+    AS4_3501_6: Material
+    E_glass_epoxy: Material
+    Kevlar49_epoxy: Material
+    NAMES: tuple[str, ...]
+    @staticmethod
+    def by_name(name: str) -> Material: ...
+
+materials: _MaterialLibrary
