@@ -4,6 +4,8 @@ against one-at-a-time calls bit for bit, and a few values worked by hand.
 (The library's own tests, tests/api/failure_test.cpp, check the mechanics in
 depth; these check what the binding adds.)
 """
+import pathlib
+
 import numpy as np
 import pytest
 
@@ -144,3 +146,16 @@ def test_plate_moments_and_the_point_load():
     np.testing.assert_array_equal(r.M, m.moments[-1])
     f = keldrim.plate_first_ply_failure(lam, plate, point, 0.1, 0.05)
     np.testing.assert_allclose(f["tsai_wu"].M, f["tsai_wu"].factor * m.moments[-1], rtol=1e-15)
+
+
+def test_pprops_files_hold_the_library_materials():
+    # examples/materials/<name>/PPROPS, saved by the program itself: one
+    # material, E11 E22 NU12 G12 ALP11 / ALP22 thickness, to the program's
+    # seven digits.
+    root = pathlib.Path(__file__).resolve().parents[2] / "examples" / "materials"
+    for name in keldrim.materials.NAMES:
+        values = (root / name / "PPROPS").read_text().split()
+        assert values[0] == "1"
+        m = getattr(keldrim.materials, name)
+        want = [m.E11, m.E22, m.NU12, m.G12, m.ALP11, m.ALP22, m.thickness]
+        np.testing.assert_allclose([float(v) for v in values[1:]], want, rtol=1e-6)
