@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,14 +114,29 @@ const char* kindOfFile(mode_t mode)
     return "a file of an unknown kind";
 }
 
+// Takes a lock of `kind` (LOCK_SH, LOCK_EX) on the open file `fd`, waiting
+// while another run holds one that excludes it; it goes when the file is
+// closed. Where the file system keeps no locks the file is used without.
+void lockFile(int fd, int kind)
+{
+    while (::flock(fd, kind) != 0 && errno == EINTR) {
+    }
+}
+
 // Opens a data file for reading, creating it empty when it does not exist.
 // Returns -1 when the name is a link to nothing: that reads as an empty file,
 // and nothing is created where the link points.
 int openForReading(const std::string& name)
 {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer to appear.
+    // O_NONBLOCK: opening a FIFO must not wait for a writer to appear. Its
+    // kind is also looked at before it is opened, for a system that waits
+    // all the same (Node's, under the web edition).
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat before {};
+        if (::stat(name.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+            refuse(kindOfFile(before.st_mode));
+        }
         const int fd = ::open(name.c_str(), kFlags);
         if (fd >= 0) {
             return fd;
@@ -339,9 +355,10 @@ public:
         : name_(name), temporaries_(temporaries)
     {
     }
+    // (The name goes before the file is closed, and with it the lock it may
+    // hold: no other run finds the name without the lock.)
     ~TemporaryFile()
     {
-        fd_.reset(-1);
         if (!path_.empty()) {
             ::unlink(path_.c_str());
         }
@@ -349,14 +366,15 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Makes the file: 0, or the error of its creation. With `namedToo`
-    // false, only an unnamed file will do (ENOTSUP where there is none).
-    int create(bool namedToo = true)
+    // Makes the file with the permission bits `mode` (less the umask): 0, or
+    // the error of its creation. With `namedToo` false, only an unnamed file
+    // will do (ENOTSUP where there is none).
+    int create(mode_t mode, bool namedToo = true)
     {
 #ifdef O_TMPFILE
         if (temporaries_ == Temporaries::Unnamed) {
             const int fd =
-                ::open(directoryOf(name_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+                ::open(directoryOf(name_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd >= 0) {
                 fd_.reset(fd);
                 return 0;
@@ -370,7 +388,7 @@ public:
         }
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             std::string path = temporaryName(name_, kNewSuffix);
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0) {
                 fd_.reset(fd);
                 path_ = std::move(path);
@@ -385,6 +403,25 @@ public:
 
     int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
+
+    // Holds a lock on the file for as long as this run lives or the file is
+    // open: a later run that finds it under a copy's name can tell a live
+    // run's copy from one that a killed run left.
+    void holdLock()
+    {
+        while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
+        }
+    }
+
+    // Removes the named file now: 0, or the error of its removal (the file
+    // then stays, and is no longer this object's).
+    int remove()
+    {
+        const std::string path = std::exchange(path_, {});
+        const int error = path.empty() || ::unlink(path.c_str()) == 0 ? 0 : errno;
+        fd_.reset(-1);
+        return error;
+    }
 
     void write(std::string_view content)
     {
@@ -564,11 +601,17 @@ bool mayNotCreate(int error)
 
 // A run killed during a save leaves its temporary file behind (SIGKILL cannot
 // be held back): a file being written, or the complete copy of a write in
-// place. A later save of the same file removes such files once they were last
-// written a minute ago or more: a live run is past them within milliseconds.
-// Only names this program gives are touched; what cannot be read or removed
-// is left as it is. The copies among them are named in `copies`.
-void forEachLeftover(const std::string& file, bool remove, std::vector<std::string>* copies)
+// place. Only names this program gives are touched; what cannot be read is
+// left as it is.
+// - A complete copy is left by a run that is over when no run holds the lock
+//   its maker keeps on it (or, where that cannot be told, once it was last
+//   written a minute ago or more). Such copies are named in `copies`, and
+//   with `remove` removed first (a save whose new content is on disk has
+//   made them stale); one that cannot be removed is named in `unremoved`.
+// - A new file being written goes at a save (`remove`) once it was last
+//   written a minute ago or more: a live run is past it within milliseconds.
+void forEachLeftover(const std::string& file, bool remove, std::vector<std::string>* copies,
+                     std::vector<SaveResult::Unremoved>* unremoved = nullptr)
 {
     constexpr std::time_t kStaleAfterSeconds = 60;
     const std::string_view base = std::string_view(file).substr(baseNameStart(file));
@@ -580,14 +623,60 @@ void forEachLeftover(const std::string& file, bool remove, std::vector<std::stri
     while (const dirent* entry = ::readdir(dir)) {
         const bool copy = isTemporaryNameOf(entry->d_name, base, kCopySuffix);
         struct stat st {};
-        if ((copy || isTemporaryNameOf(entry->d_name, base, kNewSuffix)) &&
-            ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && st.st_mtime <= now - kStaleAfterSeconds &&
-            (!remove || ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) && copy && copies) {
+        if ((!copy && !isTemporaryNameOf(entry->d_name, base, kNewSuffix)) ||
+            ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        const bool old = st.st_mtime <= now - kStaleAfterSeconds;
+        if (!copy) {
+            if (remove && old) {
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+            }
+            continue;
+        }
+        bool abandoned = old;
+        const Descriptor held(::openat(::dirfd(dir), entry->d_name,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (held.get() < 0 && errno == ENOENT) {
+            continue;  // its run, or another, has just removed it
+        }
+        if (held.get() >= 0) {
+            int locked = -1;
+            while ((locked = ::flock(held.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+            }
+            struct stat now {};
+            if (locked == 0 && ::fstat(held.get(), &now) == 0 && now.st_nlink == 0) {
+                continue;  // removed while it was being looked at
+            }
+            if (locked == 0) {
+                abandoned = true;
+            } else if (errno == EWOULDBLOCK) {
+                abandoned = false;  // its run is saving the file now
+            }
+        }
+        if (!abandoned) {
+            continue;
+        }
+        if (remove && ::unlinkat(::dirfd(dir), entry->d_name, 0) != 0) {
+            if (errno != ENOENT && unremoved != nullptr) {
+                unremoved->push_back({entry->d_name, errno});
+            }
+            continue;
+        }
+        if (copies != nullptr) {
             copies->push_back(entry->d_name);
         }
     }
     ::closedir(dir);
+    // In the order of their names, whatever the directory's order.
+    if (copies != nullptr) {
+        std::sort(copies->begin(), copies->end());
+    }
+    if (unremoved != nullptr) {
+        std::sort(unremoved->begin(), unremoved->end(),
+                  [](const auto& a, const auto& b) { return a.name < b.name; });
+    }
 }
 
 // ---------------------------------------------------------------- the three ways of saving
@@ -605,7 +694,7 @@ void saveNewFile(const Target& target, std::string_view content, Temporaries tem
     TemporaryFile file(target.path, temporaries);
     // In a directory that keeps every name it is given, a named temporary
     // file could never be removed: the file is made under its own name.
-    if (const int error = file.create(!dir.appendOnly)) {
+    if (const int error = file.create(0666, !dir.appendOnly)) {
         if (error != ENOTSUP) {
             fail(error);
         }
@@ -651,7 +740,8 @@ bool saveByRename(const Target& target, int oldFd, std::string_view content,
                   Temporaries temporaries)
 {
     TemporaryFile file(target.path, temporaries);
-    if (const int error = file.create()) {
+    // Readable by its owner alone until it is given the old file's bits.
+    if (const int error = file.create(S_IRUSR | S_IWUSR)) {
         if (mayNotCreate(error)) {
             return false;
         }
@@ -681,9 +771,10 @@ bool saveByRename(const Target& target, int oldFd, std::string_view content,
 
 // Writes the file in place, after a complete copy of the new content is on
 // disk beside it, where the directory lets one be made and removed again.
-// The copy goes once the file's new content is on disk.
+// The copy goes once the file's new content is on disk (where it cannot, it
+// is named in `result`).
 void saveInPlace(const Target& target, int fd, std::string_view content, Temporaries temporaries,
-                 const Directory& dir)
+                 const Directory& dir, SaveResult& result)
 {
     rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
@@ -693,12 +784,17 @@ void saveInPlace(const Target& target, int fd, std::string_view content, Tempora
     std::optional<TemporaryFile> copy;
     if (!dir.appendOnly) {
         copy.emplace(target.path, temporaries);
-        if (const int error = copy->create()) {
+        if (const int error = copy->create(S_IRUSR | S_IWUSR)) {
             if (!mayNotCreate(error)) {
                 fail(error);
             }
             copy.reset();
         } else {
+            copy->holdLock();
+            // No more permission than the file it copies.
+            if (::fchmod(copy->fd(), target.info.st_mode & (S_IRUSR | S_IWUSR)) != 0) {
+                fail(errno);
+            }
             copy->write(content);
             copy->sync();
             copy->nameAfresh(kCopySuffix);
@@ -707,7 +803,14 @@ void saveInPlace(const Target& target, int fd, std::string_view content, Tempora
             }
         }
     }
-    if (content.size() > static_cast<std::uintmax_t>(target.info.st_size)) {
+    // From the first change to the flush the file is this run's alone: a run
+    // saving it at the same time waits, and so does one reading it.
+    lockFile(fd, LOCK_EX);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        fail(errno);
+    }
+    if (content.size() > static_cast<std::uintmax_t>(now.st_size)) {
         // The room for the new content, so that a full disk stops the save
         // before the file is touched.
         const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()));
@@ -734,6 +837,12 @@ void saveInPlace(const Target& target, int fd, std::string_view content, Tempora
     }
     // From here the file holds its new content: what fails now is reported as
     // a save that could not be confirmed.
+    if (copy) {
+        const std::string made = copy->path();
+        if (const int error = copy->remove()) {
+            result.unremovedCopies.push_back({made, error});
+        }
+    }
 }
 
 }  // namespace
@@ -753,6 +862,13 @@ DataFileContent readDataFile(const std::string& name, std::size_t limit)
         }
         if (!S_ISREG(info.st_mode)) {
             refuse(kindOfFile(info.st_mode));
+        }
+        // A save writing the file in place holds an exclusive lock until its
+        // new content is whole: the file is read before or after, never
+        // during.
+        lockFile(fd.get(), LOCK_SH);
+        if (::fstat(fd.get(), &info) != 0) {
+            fail(errno);
         }
         const auto tooLarge = [limit](std::size_t bytes) {
             refuse("larger than " + std::to_string(limit) + " bytes (" + std::to_string(bytes) +
@@ -801,6 +917,18 @@ SaveResult saveFile(const std::string& name, std::string_view content, Temporari
             if (S_ISDIR(target.info.st_mode)) {
                 fail(EISDIR);
             }
+            if (S_ISCHR(target.info.st_mode)) {
+                // /dev/null and the like: written as the shell's `>` writes
+                // them, with nothing to replace, flush or clean up.
+                Descriptor device(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+                if (device.get() < 0) {
+                    fail(errno);
+                }
+                if (const int error = writeAll(device.get(), content)) {
+                    fail(error);
+                }
+                return result;
+            }
             if (!S_ISREG(target.info.st_mode)) {
                 refuse(kindOfFile(target.info.st_mode));
             }
@@ -817,7 +945,7 @@ SaveResult saveFile(const std::string& name, std::string_view content, Temporari
             }
             const bool oneName = opened.info.st_nlink == 1 && !dir.appendOnly;
             if (!oneName || !saveByRename(opened, file.get(), content, temporaries)) {
-                saveInPlace(opened, file.get(), content, temporaries, dir);
+                saveInPlace(opened, file.get(), content, temporaries, dir, result);
                 if (const int error = file.close(); error != 0 && error != EINTR) {
                     throw Unconfirmed{error};
                 }
@@ -826,7 +954,7 @@ SaveResult saveFile(const std::string& name, std::string_view content, Temporari
         if (const int error = dir.sync()) {
             throw Unconfirmed{error};
         }
-        forEachLeftover(target.path, true, &result.removedCopies);
+        forEachLeftover(target.path, true, &result.removedCopies, &result.unremovedCopies);
     } catch (Failed& failed) {
         result.problem = std::move(failed.problem);
         result.keptCopy = std::move(failed.keptCopy);

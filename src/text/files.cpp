@@ -26,6 +26,16 @@ void tell(const std::string& name, const std::string& what)
     (void)sys::writeAll(2, "keldrim: " + name + ": " + what + "\n");
 }
 
+// The line for a file whose stopped save had left its old content under a
+// backup name alone (Windows), put back before the file was used.
+void tellRestored(const std::string& name, const std::string& backup)
+{
+    if (!backup.empty()) {
+        tell(name, "a save of it was stopped with its name gone; its old content is back "
+                   "under its name, from " + backup);
+    }
+}
+
 }  // namespace
 
 DataFileReader::DataFileReader(std::string name) : name_(std::move(name))
@@ -34,6 +44,7 @@ DataFileReader::DataFileReader(std::string name) : name_(std::move(name))
     if (file.problem) {
         failOn(name_, file.problem, "can read");
     }
+    tellRestored(name_, file.restored);
     content_ = std::move(file.content);
     for (const std::string& copy : file.leftCopies) {
         tell(name_, "a save of it was stopped; the content being saved is kept in " + copy);
@@ -90,8 +101,12 @@ void ReplacementFile::write(std::string_view lines)
 void ReplacementFile::commit()
 {
     const sys::SaveResult saved = sys::saveFile(name_, pending_);
+    tellRestored(name_, saved.restored);
     for (const std::string& copy : saved.removedCopies) {
         tell(name_, "removed " + copy + ", kept by a save of it that was stopped");
+    }
+    for (const sys::SaveResult::Unremoved& copy : saved.unremovedCopies) {
+        tell(name_, withSystemReason("could not remove the copy " + copy.name, copy.error));
     }
     if (saved.saved) {
         throw RunEnded(withSystemReason(name_ + ": saved, but not confirmed on disk",

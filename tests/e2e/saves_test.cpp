@@ -18,6 +18,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -470,7 +471,8 @@ TEST(Saves, InterruptedOrFailingFlushes)
 // A write in place that fails once the file is being changed (here its flush,
 // fsync call 3: 1 is the copy, 2 the directory) may leave the file with part
 // of its new content: the complete copy then stays beside it, named in the
-// one line that ends the run, and holds the whole new content.
+// one line that ends the run, and holds the whole new content, with no more
+// permission than the file (here 0600: no one else may read it).
 TEST(Saves, AWriteInPlaceThatFailsKeepsItsCompleteCopy)
 {
     if (!commandWorks("strace -e inject=fsync:error=EIO:when=2 -o /dev/null true")) {
@@ -482,6 +484,8 @@ TEST(Saves, AWriteInPlaceThatFailsKeepsItsCompleteCopy)
         writeFile(dir.path() / name, kOld);
         fs::create_hard_link(dir.path() / name, links.path() / name);
     }
+    // A file only its owner may read: so may its copy.
+    fs::permissions(dir.path() / "PPROPS", fs::perms::owner_read | fs::perms::owner_write);
     const Starter start("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                         "exec strace -o /dev/null -e inject=fsync:error=EIO:when=3 \"$KELDRIM\"");
     const RunResult r = runProgram(start.path(), dir.path(), kWholeRun);
@@ -498,52 +502,98 @@ TEST(Saves, AWriteInPlaceThatFailsKeepsItsCompleteCopy)
     EXPECT_EQ(r.err, "keldrim: PPROPS: not wholly saved (its new content is kept whole in " +
                          copy + "): Input/output error\n");
     EXPECT_EQ(readFile(dir.path() / copy), newFiles().at("PPROPS"));
+    EXPECT_EQ(statOf(dir.path() / copy).st_mode & 07777, 0600u);
 }
 
 // The complete copy that a save written in place keeps until the file holds
 // its new content, found by a later run (the run that made it was killed):
-// reported in one line when its file is read, removed with one line when the
-// file is saved; nothing is taken from it. A younger one may belong to a run
-// going on now and is left alone.
+// reported in one line by the first run that reads its file, however young
+// the copy is, and removed with one line by the first save of the file;
+// nothing is taken from it. A copy that a live run holds (the run keeps a
+// lock on it while it saves; here the test holds one) is neither.
 TEST(Saves, ACopyLeftByAnInterruptedSaveIsReported)
 {
-    const std::string copy = ".PPROPS.abcdefghij27.copy";
-    const std::string fresh = ".PPROPS.zyxwvutsrqpo.copy";
+    const std::string old = ".PPROPS.abcdefghij27.copy";
+    const std::string young = ".PPROPS.mnopqrstuvwx.copy";
+    const std::string held = ".PPROPS.zyxwvutsrqpo.copy";
     const auto age = [](const fs::path& file, int seconds) {
         const timespec then{static_cast<time_t>(::time(nullptr) - seconds), 0};
         const timespec times[2] = {then, then};
         ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     };
-    const std::string readLine = "keldrim: PPROPS: a save of it was stopped; the content "
-                                 "being saved is kept in " + copy + "\n";
-    const std::string removedLine = "keldrim: PPROPS: removed " + copy +
-                                    ", kept by a save of it that was stopped\n";
+    const auto readLine = [](const std::string& copy) {
+        return "keldrim: PPROPS: a save of it was stopped; the content being saved is kept in " +
+               copy + "\n";
+    };
+    const auto removedLine = [](const std::string& copy) {
+        return "keldrim: PPROPS: removed " + copy + ", kept by a save of it that was stopped\n";
+    };
     struct Case {
         const char* name;
         std::string input;
         std::string err;
     };
     const Case cases[] = {
-        {"typed from the keyboard", kWholeRun, removedLine},
+        {"typed from the keyboard", kWholeRun, removedLine(old) + removedLine(young)},
         // Read from the file (whose table is confirmed), then saved.
         {"read from the file", "Y\nY\n" + kWholeRun.substr(kWholeRun.find("N\n2\n")),
-         readLine + removedLine},
+         readLine(old) + readLine(young) + removedLine(old) + removedLine(young)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         writeFile(dir.path() / "PPROPS", newFiles().at("PPROPS"));
-        writeFile(dir.path() / copy, "PARTLY SAVED\r\n");
-        writeFile(dir.path() / fresh, "A RUN GOING ON\r\n");
-        age(dir.path() / copy, 120);
+        writeFile(dir.path() / old, "PARTLY SAVED\r\n");
+        writeFile(dir.path() / young, "SAVED A MOMENT AGO\r\n");
+        writeFile(dir.path() / held, "A RUN GOING ON\r\n");
+        age(dir.path() / old, 120);
+        age(dir.path() / held, 120);
+        const int lock = ::open((dir.path() / held).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         const RunResult r = runProgram(programPath(), dir.path(), c.input);
+        ::close(lock);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(readFile(dir.path() / "PPROPS"), newFiles().at("PPROPS"));
         std::set<std::string> expected = kAllFiles;
-        expected.insert(fresh);
+        expected.insert(held);
         EXPECT_EQ(entriesIn(dir.path()), expected);
     }
+}
+
+// A copy that cannot be removed (the removal fails, injected with strace) is
+// named in one line, and stays; the run goes on.
+TEST(Saves, ACopyThatCannotBeRemovedIsNamed)
+{
+    if (!commandWorks("strace -e inject=unlinkat:error=EPERM -o /dev/null true")) {
+        GTEST_SKIP() << "strace cannot inject errors here";
+    }
+    const std::string copy = ".PPROPS.abcdefghij27.copy";
+    TempDir dir;
+    writeFile(dir.path() / copy, "PARTLY SAVED\r\n");
+    const Starter start("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                        "exec strace -o /dev/null -e inject=unlinkat:error=EPERM \"$KELDRIM\"");
+    const RunResult r = runProgram(start.path(), dir.path(), kWholeRun);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "keldrim: PPROPS: could not remove the copy " + copy +
+                         ": Operation not permitted\n");
+    EXPECT_EQ(readFile(dir.path() / copy), "PARTLY SAVED\r\n");
+    EXPECT_EQ(readFile(dir.path() / "PPROPS"), newFiles().at("PPROPS"));
+}
+
+// A name that leads to a character device (/dev/null) is written as the
+// shell's `>` writes it: the run succeeds and the link stays.
+TEST(Saves, ALinkToDevNullIsWrittenAsTheShellWould)
+{
+    TempDir dir;
+    fs::create_symlink("/dev/null", dir.path() / "answer.txt");
+    const RunResult r = runProgram(programPath(), dir.path(), kWholeRun);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fs::read_symlink(dir.path() / "answer.txt"), "/dev/null");
+    EXPECT_EQ(entriesIn(dir.path()), kAllFiles);
+    EXPECT_EQ(readFile(dir.path() / "PPROPS"), newFiles().at("PPROPS"));
 }
 
 // Standard input and output that a parent left non-blocking: the program
