@@ -410,3 +410,140 @@ class _MaterialLibrary:
     def by_name(name: str) -> Material: ...
 
 materials: _MaterialLibrary
+
+# ---- the general solution (keldrim/ritz.h): Rayleigh-Ritz with the whole [D] ----
+
+Float64Array = npt.NDArray[np.float64]
+Loads = tuple[float, float, float]
+
+RITZ_DEFAULT_TERMS: int
+RITZ_MIN_TERMS: int
+RITZ_MAX_TERMS: int
+
+class RitzBuckling:
+    """Critical factors lambda of buckling at held + lambda * growing (loads
+    (Nxx, Nyy, Nxy), positive in tension), with the whole [D]."""
+    terms: int
+    factor_positive: Optional[float]
+    factor_negative: Optional[float]
+    load_positive: Optional[Loads]
+    load_negative: Optional[Loads]
+    shape_positive: Optional[Float64Array]
+    """The mode: M x M coefficients (row i: the i-th function of x), largest +1."""
+    shape_negative: Optional[Float64Array]
+    coarse_terms: int
+    coarse_factor_positive: Optional[float]
+    coarse_factor_negative: Optional[float]
+    change: float
+    """The larger relative change of the two factors from M - 2 to M."""
+    held_loads_buckle: bool
+
+def ritz_buckling(laminate: Laminate, plate: Plate, growing: Loads,
+                  held: Loads = (0.0, 0.0, 0.0), terms: Optional[int] = None) -> RitzBuckling:
+    """Buckling of the simply supported plate with the whole [D]. A compressive
+    Nxx grows as (-1, 0, 0); its critical Nxx is -factor_positive."""
+
+class RitzThermalBuckling:
+    """Thermal buckling, edges held in-plane at assembly: N = -dT (NxT, NyT, NxyT)."""
+    terms: int
+    delta_T_positive: Optional[float]
+    delta_T_negative: Optional[float]
+    critical_temperature: Optional[float]
+    """assembly + the critical change of smallest magnitude."""
+    shape_positive: Optional[Float64Array]
+    shape_negative: Optional[Float64Array]
+    coarse_terms: int
+    coarse_delta_T_positive: Optional[float]
+    coarse_delta_T_negative: Optional[float]
+    change: float
+
+def ritz_thermal_buckling(laminate: Laminate, plate: Plate, assembly: float = 0.0,
+                          terms: Optional[int] = None) -> RitzThermalBuckling:
+    """Thermal buckling of the S1-supported plate with the whole [D]."""
+
+class RitzDeflection:
+    """A deflection w(x, y) with the whole [D]."""
+    terms: int
+    x: float
+    y: float
+    deflection: float
+    coarse_terms: int
+    coarse_deflection: float
+    change: float
+    beyond_buckling: bool
+    """The in-plane loads have buckled the plate: the value is no equilibrium."""
+
+def ritz_deflection(laminate: Laminate, plate: Plate, loading: Loading,
+                    x: Optional[float] = None, y: Optional[float] = None,
+                    terms: Optional[int] = None) -> RitzDeflection:
+    """The deflection at (x, y) (the centre by default) under a deflection
+    case's transverse and in-plane loads."""
+def ritz_in_plane_loads(laminate: Laminate, loading: Loading) -> Loads:
+    """(Nxx, Nyy, Nxy) that a deflection case carries in the general solution."""
+def ritz_value_at(shape: ArrayLike, plate: Plate, x: float, y: float) -> float:
+    """w at (x, y) of an M x M shape."""
+
+class RitzCompared:
+    """A general-solution value beside the closed form's."""
+    value: Optional[float]
+    coarse_value: Optional[float]
+    change: float
+    closed_form: Optional[float]
+    difference: float
+    """(value - closed_form) / |closed_form|; NaN where either is missing."""
+
+class RitzComparison:
+    """The general solution's value of the quantity the closed form reports."""
+    kind: Case
+    terms: int
+    coarse_terms: int
+    first: RitzCompared
+    second: Optional[RitzCompared]
+    """Buckling with Growth.BothInRatio: the compressive critical Nxx."""
+    s4_supports_assumed: bool
+    beyond_buckling: bool
+
+def compare_with_ritz(laminate: Laminate, plate: Plate, loading: Loading,
+                      terms: Optional[int] = None) -> RitzComparison:
+    """The general solution beside keldrim.solve's closed form."""
+
+class RitzBucklingSweep:
+    """ritz_buckling over many laminates: NaN where a factor does not exist."""
+    factor_positive: Float64Array
+    factor_negative: Float64Array
+    load_positive: Float64Array
+    """(laminates, 3)."""
+    load_negative: Float64Array
+    change: Float64Array
+    held_loads_buckle: BoolArray
+    terms: int
+    def __len__(self) -> int: ...
+
+class RitzThermalBucklingSweep:
+    delta_T_positive: Float64Array
+    delta_T_negative: Float64Array
+    critical_temperature: Float64Array
+    change: Float64Array
+    terms: int
+    def __len__(self) -> int: ...
+
+class RitzDeflectionSweep:
+    deflection: Float64Array
+    change: Float64Array
+    beyond_buckling: BoolArray
+    terms: int
+    def __len__(self) -> int: ...
+
+def sweep_ritz_buckling(stacks: Stacks, plate: Plate, growing: Loads,
+                        held: Loads = (0.0, 0.0, 0.0), terms: Optional[int] = None,
+                        threads: Optional[int] = None) -> RitzBucklingSweep:
+    """ritz_buckling for every laminate, on threads without the interpreter lock."""
+def sweep_ritz_thermal_buckling(stacks: Stacks, plate: Plate, assembly: float = 0.0,
+                                terms: Optional[int] = None,
+                                threads: Optional[int] = None) -> RitzThermalBucklingSweep:
+    """ritz_thermal_buckling for every laminate, on threads."""
+def sweep_ritz_deflection(stacks: Stacks, plate: Plate, loading: Loading,
+                          x: Optional[float] = None, y: Optional[float] = None,
+                          terms: Optional[int] = None,
+                          threads: Optional[int] = None) -> RitzDeflectionSweep:
+    """ritz_deflection for every laminate, on threads."""
