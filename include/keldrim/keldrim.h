@@ -11,6 +11,8 @@
 //                          failure, moments at a point of a plate, materials
 //   keldrim/input_error.h  InputError, and Checks
 //   keldrim/limits.h       the program's limits
+//   keldrim/ritz.h         the general solution: Rayleigh-Ritz with the whole
+//                          [D], for laminates that are not specially orthotropic
 #pragma once
 
 #include "keldrim/batch.h"
@@ -20,3 +22,4 @@
 #include "keldrim/laminate.h"
 #include "keldrim/limits.h"
 #include "keldrim/plate.h"
+#include "keldrim/ritz.h"
