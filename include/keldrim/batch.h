@@ -12,6 +12,7 @@
 // - as a list of complete layups.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -41,7 +42,8 @@ struct Stacks {
 };
 
 // The number of laminates a sweep describes; throws InputError when its
-// angles, material numbers and thicknesses disagree with count and plies.
+// angles, material numbers and thicknesses disagree with count and plies
+// (sizes compared without a product that could overflow).
 std::size_t stackCount(const Stacks& stacks);
 
 // Laminate i of a sweep (0 for the first; i < stackCount) as its complete
@@ -52,23 +54,43 @@ Layup stackLayup(const Stacks& stacks, std::size_t i, Checks checks = Checks::Ma
 // more threads than it has problems. keep(i, result) is called once for each
 // problem i (from 0), on the thread that computed it, with no lock held: it
 // must only store what it keeps, at a place of its own for each i. A problem
-// that the checks refuse throws InputError ("laminate i: " or "problem i: "
-// and the refusal) for the first such problem, after every thread has
-// stopped; problems after it may or may not have been kept.
+// that the checks refuse stops the sweep: no thread begins a problem after
+// it (those before it are still done, as one of them may be refused too),
+// and InputError ("laminate i: " or "problem i: " and the refusal) is thrown
+// for the first refused problem once every thread has stopped; problems
+// after it may or may not have been kept.
+
+// What the caller of a sweep may do while it runs. With a watch, the calling
+// thread computes nothing itself: it waits for the sweep's threads and calls
+// tick(done, count) about every `every` (done: the problems finished so far,
+// of count). A tick that throws stops the sweep: every thread ends after the
+// problem it is on, and the tick's exception goes on once they have ended.
+// A sweep of no problems calls no tick.
+struct SweepWatch {
+    std::function<void(std::size_t done, std::size_t count)> tick;
+    std::chrono::milliseconds every{100};
+};
 
 // analyseLaminate for each laminate of a sweep.
 void forEachLaminate(const Stacks& stacks,
                      const std::function<void(std::size_t, const Laminate&)>& keep,
-                     unsigned threads = 0, Checks checks = Checks::Made);
+                     unsigned threads = 0, Checks checks = Checks::Made,
+                     const SweepWatch* watch = nullptr);
 
 // solve() for each problem of a sweep over laminates, plates and loadings:
 // stacks, plates and loadings each hold one entry for every problem or a
 // single entry for all of them (the laminate of a single stack is analysed
-// once). Throws InputError when their sizes disagree.
+// once); where one of them holds none and the others one or none, the sweep
+// has no problems. Throws InputError when their sizes disagree.
 void forEachSolution(const Stacks& stacks, std::span<const Plate> plates,
                      std::span<const Loading> loadings,
                      const std::function<void(std::size_t, const Solution&)>& keep,
-                     unsigned threads = 0, Checks checks = Checks::Made);
+                     unsigned threads = 0, Checks checks = Checks::Made,
+                     const SweepWatch* watch = nullptr);
+
+// The number of problems of such a sweep; throws InputError when the sizes
+// disagree.
+std::size_t problemCount(std::size_t laminates, std::size_t plates, std::size_t loadings);
 
 // What sweepLaminates keeps of each laminate.
 struct LaminateSummary {
@@ -81,9 +103,10 @@ struct LaminateSummary {
 
 // The same, the results collected in order.
 std::vector<LaminateSummary> sweepLaminates(const Stacks& stacks, unsigned threads = 0,
-                                            Checks checks = Checks::Made);
+                                            Checks checks = Checks::Made,
+                                            const SweepWatch* watch = nullptr);
 std::vector<Solution> sweepSolve(const Stacks& stacks, std::span<const Plate> plates,
                                  std::span<const Loading> loadings, unsigned threads = 0,
-                                 Checks checks = Checks::Made);
+                                 Checks checks = Checks::Made, const SweepWatch* watch = nullptr);
 
 }  // namespace keldrim

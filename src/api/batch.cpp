@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -15,12 +16,28 @@ namespace keldrim {
 
 namespace {
 
-// The size of a sweep's dimension that is one entry for all problems or one
-// for each.
-std::size_t problemCount(std::size_t a, std::size_t b, std::size_t c)
+std::size_t entry(std::size_t size, std::size_t i)
 {
-    std::size_t n = std::max({a, b, c});
-    for (std::size_t size : {a, b, c}) {
+    return size == 1 ? 0 : i;
+}
+
+// Whether `size` entries are `rows` rows of `each`, asked without the
+// product, which could overflow and wrap round to `size`.
+bool holdsRows(std::size_t size, std::size_t rows, std::size_t each)
+{
+    return each == 0 ? size == 0 : size % each == 0 && size / each == rows;
+}
+
+}  // namespace
+
+std::size_t problemCount(std::size_t laminates, std::size_t plates, std::size_t loadings)
+{
+    const std::initializer_list<std::size_t> sizes{laminates, plates, loadings};
+    std::size_t n = std::max(sizes);
+    if (n <= 1 && std::min(sizes) == 0) {
+        n = 0;  // one entry or none for all: no problem
+    }
+    for (std::size_t size : sizes) {
         if (size != 1 && size != n) {
             throw InputError("a sweep's laminates, plates and loadings must each number 1 or " +
                              std::to_string(n) + ", not " + std::to_string(size));
@@ -28,13 +45,6 @@ std::size_t problemCount(std::size_t a, std::size_t b, std::size_t c)
     }
     return n;
 }
-
-std::size_t entry(std::size_t size, std::size_t i)
-{
-    return size == 1 ? 0 : i;
-}
-
-}  // namespace
 
 std::size_t stackCount(const Stacks& stacks)
 {
@@ -45,9 +55,9 @@ std::size_t stackCount(const Stacks& stacks)
     const std::size_t plies = stacks.plies;
     const std::size_t numbers = stacks.plyMaterials.size();
     const std::size_t thicknesses = stacks.thicknesses.size();
-    if (stacks.angles.size() != rows * plies ||
-        (numbers != 0 && numbers != plies && numbers != rows * plies) ||
-        (thicknesses != 0 && thicknesses != rows * stacks.materials.size())) {
+    if (!holdsRows(stacks.angles.size(), rows, plies) ||
+        (numbers != 0 && numbers != plies && !holdsRows(numbers, rows, plies)) ||
+        (thicknesses != 0 && !holdsRows(thicknesses, rows, stacks.materials.size()))) {
         throw InputError("a sweep's angles, material numbers and thicknesses must hold " +
                          std::to_string(rows) + " rows of " + std::to_string(plies) +
                          " plies (thicknesses: " + std::to_string(stacks.materials.size()) +
@@ -85,17 +95,18 @@ Layup stackLayup(const Stacks& stacks, std::size_t i, Checks checks)
 
 void forEachLaminate(const Stacks& stacks,
                      const std::function<void(std::size_t, const Laminate&)>& keep,
-                     unsigned threads, Checks checks)
+                     unsigned threads, Checks checks, const SweepWatch* watch)
 {
-    api_detail::shareOut(stackCount(stacks), threads, "laminate", [&](std::size_t i) {
-        keep(i, analyseLaminate(stackLayup(stacks, i, checks), checks));
-    });
+    api_detail::shareOut(
+        stackCount(stacks), threads, "laminate",
+        [&](std::size_t i) { keep(i, analyseLaminate(stackLayup(stacks, i, checks), checks)); },
+        watch);
 }
 
 void forEachSolution(const Stacks& stacks, std::span<const Plate> plates,
                      std::span<const Loading> loadings,
                      const std::function<void(std::size_t, const Solution&)>& keep,
-                     unsigned threads, Checks checks)
+                     unsigned threads, Checks checks, const SweepWatch* watch)
 {
     const std::size_t laminates = stackCount(stacks);
     const std::size_t count = problemCount(laminates, plates.size(), loadings.size());
@@ -106,15 +117,18 @@ void forEachSolution(const Stacks& stacks, std::span<const Plate> plates,
     if (laminates == 1 && count > 1) {
         // One laminate for every problem: analysed once.
         const Laminate laminate = analyseLaminate(stackLayup(stacks, 0, checks), checks);
-        api_detail::shareOut(count, threads, "problem", [&](std::size_t i) { solveWith(laminate, i); });
+        api_detail::shareOut(
+            count, threads, "problem", [&](std::size_t i) { solveWith(laminate, i); }, watch);
         return;
     }
-    api_detail::shareOut(count, threads, "problem", [&](std::size_t i) {
-        solveWith(analyseLaminate(stackLayup(stacks, i, checks), checks), i);
-    });
+    api_detail::shareOut(
+        count, threads, "problem",
+        [&](std::size_t i) { solveWith(analyseLaminate(stackLayup(stacks, i, checks), checks), i); },
+        watch);
 }
 
-std::vector<LaminateSummary> sweepLaminates(const Stacks& stacks, unsigned threads, Checks checks)
+std::vector<LaminateSummary> sweepLaminates(const Stacks& stacks, unsigned threads, Checks checks,
+                                            const SweepWatch* watch)
 {
     std::vector<LaminateSummary> out(stackCount(stacks));
     forEachLaminate(
@@ -123,18 +137,19 @@ std::vector<LaminateSummary> sweepLaminates(const Stacks& stacks, unsigned threa
             out[i] = {laminate.ABD, laminate.abd, laminate.alphaX, laminate.alphaY,
                       specialOrthotropy(laminate)};
         },
-        threads, checks);
+        threads, checks, watch);
     return out;
 }
 
 std::vector<Solution> sweepSolve(const Stacks& stacks, std::span<const Plate> plates,
                                  std::span<const Loading> loadings, unsigned threads,
-                                 Checks checks)
+                                 Checks checks, const SweepWatch* watch)
 {
     std::vector<Solution> out(problemCount(stackCount(stacks), plates.size(), loadings.size()));
     forEachSolution(
         stacks, plates, loadings,
-        [&](std::size_t i, const Solution& solution) { out[i] = solution; }, threads, checks);
+        [&](std::size_t i, const Solution& solution) { out[i] = solution; }, threads, checks,
+        watch);
     return out;
 }
 
