@@ -3,10 +3,11 @@
 
 T300/5208-like plies (E11 = 181 GPa, E22 = 10.3 GPa, NU12 = 0.28,
 G12 = 7.17 GPa, 0.125 mm thick), eight plies, on a simply supported
-0.3 m x 0.2 m plate under Nxx alone (Nyy = 0). One sweep computes all the
-angles at once; beside the load, how far each laminate is from specially
-orthotropic (D16/D11, D26/D22), which the closed-form solution ignores: where
-those are not small, the plotted load is higher than the plate's true one.
+0.3 m x 0.2 m plate under Nxx alone (Nyy = 0). Two sweeps compute all the
+angles at once: the closed form, which ignores D16 and D26, and the general
+(Rayleigh-Ritz) solution with the whole [D]. Beside them, how far each
+laminate is from specially orthotropic (D16/D11, D26/D22): where those are not
+small, the closed form's load is higher than the plate's.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/angle_sweep.py [OUTPUT.png]
 
@@ -30,12 +31,21 @@ PLATE = keldrim.Plate(a=0.3, b=0.2)
 REPEATS = 2  # [+theta/-theta] twice in the typed half: eight plies in all
 
 
-def sweep(thetas):
+def stacks_of(thetas):
     """One row of the typed half per angle: +theta, -theta, +theta, -theta."""
     half = np.tile(np.stack([thetas, -thetas], axis=1), REPEATS).astype(np.float32)
-    stacks = keldrim.Stacks([T300], half)
+    return keldrim.Stacks([T300], half)
+
+
+def sweep(thetas):
+    """The closed form's critical loads."""
     loading = keldrim.Loading(keldrim.Case.Buckling, growth=keldrim.Growth.Nxx, Nyy=0.0)
-    return keldrim.sweep_solve(stacks, loading, PLATE)
+    return keldrim.sweep_solve(stacks_of(thetas), loading, PLATE)
+
+
+def ritz_sweep(thetas):
+    """The general solution's: a compressive Nxx grows, (-1, 0, 0)."""
+    return keldrim.sweep_ritz_buckling(stacks_of(thetas), PLATE, growing=(-1.0, 0.0, 0.0))
 
 
 def main():
@@ -46,10 +56,15 @@ def main():
     result = sweep(thetas)
     load = -result.critical_Nxx[:, 0]  # compressive: the critical Nxx is negative
     modes = result.mode[:, 0]
+    ritz = ritz_sweep(thetas)
+    ritz_load = ritz.factor_positive  # the critical Nxx is -factor_positive
 
     figure, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(7.5, 6.5),
                                          gridspec_kw={"height_ratios": [3, 2]})
-    top.plot(thetas, load / 1e3, color="tab:blue")
+    top.plot(thetas, load / 1e3, color="tab:blue", linestyle="--",
+             label="closed form (specially orthotropic: D16 = D26 = 0)")
+    top.plot(thetas, ritz_load / 1e3, color="black",
+             label=f"general solution (Rayleigh-Ritz, whole [D], M = {ritz.terms})")
     for m, n in np.unique(modes, axis=0):
         at = np.flatnonzero((modes[:, 0] == m) & (modes[:, 1] == n))
         middle = at[len(at) // 2]
@@ -58,6 +73,7 @@ def main():
                      color="tab:blue")
     top.set_ylim(0, load.max() / 1e3 * 1.1)
     top.set_ylabel("critical compression -Nxx (kN/m)")
+    top.legend(loc="lower center", fontsize=8)
     top.set_title("[+θ/−θ]2s T300/5208, 0.3 m × 0.2 m, simply supported (S4), Nyy = 0")
     top.grid(alpha=0.3)
 
@@ -81,6 +97,12 @@ def main():
     best = int(np.argmax(load))
     print(f"{output}: the highest buckling load, {load[best]:.0f} N/m, at theta = "
           f"{thetas[best]:g} degrees (D16/D11 = {result.d16_over_d11[best]:.3f} there)")
+    best_ritz = int(np.argmax(ritz_load))
+    excess = (load - ritz_load) / ritz_load
+    worst = int(np.argmax(excess))
+    print(f"the general solution's highest, {ritz_load[best_ritz]:.0f} N/m, at theta = "
+          f"{thetas[best_ritz]:g} degrees; the closed form is up to {100 * excess[worst]:.0f} % "
+          f"too high (theta = {thetas[worst]:g} degrees)")
 
 
 if __name__ == "__main__":
