@@ -296,4 +296,82 @@ inline Outcome hashinRatio(const Limits& L, const Vector3d& a, const Vector3d& b
     return {matrix, m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression};
 }
 
+// ---- the strength ratios alone, for the first-ply failure ------------------
+//
+// The same ratios as above, without the modes (the first-ply failure finds
+// the mode of its one smallest point afterwards), and with the common case of
+// no sign change for lambda > 0 solved as one quadratic.
+
+inline double maximumRatioOnly(const Vector3d& a, const Vector3d& b, const Vector3d& tension,
+                               const Vector3d& compression)
+{
+    double out = kNever;
+    for (std::size_t i = 0; i < 3; ++i) {
+        double ratio;
+        if (a[i] >= tension[i] || a[i] <= -compression[i]) {
+            ratio = 0.0;
+        } else if (b[i] > 0.0) {
+            ratio = (tension[i] - a[i]) / b[i];
+        } else if (b[i] < 0.0) {
+            ratio = (-compression[i] - a[i]) / b[i];
+        } else {
+            continue;
+        }
+        out = ratio < out ? ratio : out;
+    }
+    return out;
+}
+
+inline bool tensileFromStart(double a, double b)
+{
+    return a > 0.0 || (a == 0.0 && b >= 0.0);
+}
+
+inline double quadraticRatio(const Quadratic& q)
+{
+    return q.C >= 1.0 ? 0.0 : firstCrossing(q.A, q.B, q.C);
+}
+
+inline double tsaiHillRatioOnly(const Limits& L, const Vector3d& a, const Vector3d& b)
+{
+    if (signChange(a[0], b[0]) == kNever && signChange(a[1], b[1]) == kNever) {
+        return quadraticRatio(
+            tsaiHill(L, a, b, tensileFromStart(a[0], b[0]), tensileFromStart(a[1], b[1])));
+    }
+    return tsaiHillRatio(L, a, b).ratio;
+}
+
+inline double tsaiWuRatioOnly(const Limits& L, const Vector3d& a, const Vector3d& b)
+{
+    return quadraticRatio(tsaiWu(L, a, b));
+}
+
+inline double hashinRatioOnly(const Limits& L, const Vector3d& a, const Vector3d& b)
+{
+    double fibre, matrix;
+    if (signChange(a[0], b[0]) == kNever) {
+        fibre = quadraticRatio(hashinFibre(L, a, b, tensileFromStart(a[0], b[0])));
+    } else {
+        bool t1 = true, t2 = true;
+        fibre = piecewiseRatio(
+            a, b, true, false,
+            [&](const Vector3d& s, const Vector3d& load, bool p1, bool) {
+                return hashinFibre(L, s, load, p1);
+            },
+            t1, t2);
+    }
+    if (signChange(a[1], b[1]) == kNever) {
+        matrix = quadraticRatio(hashinMatrix(L, a, b, tensileFromStart(a[1], b[1])));
+    } else {
+        bool t1 = true, t2 = true;
+        matrix = piecewiseRatio(
+            a, b, false, true,
+            [&](const Vector3d& s, const Vector3d& load, bool, bool p2) {
+                return hashinMatrix(L, s, load, p2);
+            },
+            t1, t2);
+    }
+    return fibre < matrix ? fibre : matrix;
+}
+
 }  // namespace keldrim::failure_detail

@@ -120,35 +120,50 @@ std::array<double, kCriteria> indices(const Limits& L, const PointState& p)
             tsaiWuIndex(L, s), fibre > matrix ? fibre : matrix};
 }
 
+std::array<double, kCriteria> ratios(const Limits& L, const PointState& p)
+{
+    return {maximumRatioOnly(p.thermalStress, p.loadStress, L.stressTension, L.stressCompression),
+            maximumRatioOnly(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression),
+            tsaiHillRatioOnly(L, p.thermalStress, p.loadStress),
+            tsaiWuRatioOnly(L, p.thermalStress, p.loadStress),
+            hashinRatioOnly(L, p.thermalStress, p.loadStress)};
+}
+
 // The running smallest ratio of each criterion.
 struct Smallest {
-    std::array<Outcome, kCriteria> outcome;
+    std::array<double, kCriteria> ratio{kNever, kNever, kNever, kNever, kNever};
     std::array<int, kCriteria> ply{};
     std::array<int, kCriteria> position{};
 
-    void consider(const std::array<Outcome, kCriteria>& o, int k, int p)
+    void consider(const std::array<double, kCriteria>& r, int k, int p)
     {
         for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-            if (o[c].ratio < outcome[c].ratio) {
-                outcome[c] = o[c];
+            if (r[c] < ratio[c]) {
+                ratio[c] = r[c];
                 ply[c] = k;
                 position[c] = p;
             }
         }
     }
 
-    FirstPlyFailure result(const PlyLoad& load) const
+    // The result, each mode found at its point.
+    FirstPlyFailure result(const PlyLoad& load, const MaterialLimits& limits,
+                           const Laminate& laminate, FieldsCache& fields) const
     {
         FirstPlyFailure out;
         for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
             PlyFailure& f = out[c];
-            f.factor = outcome[c].ratio;
+            f.factor = ratio[c];
             if (f.factor == kNever) {
                 continue;  // ply 0, FailureMode::None, N = M = 0
             }
+            const auto k = std::size_t(ply[c]);
+            const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
+            const PointState state =
+                pointState(fields(k), positions(laminate, k)[std::size_t(position[c])]);
             f.ply = ply[c] + 1;
             f.position = Position(position[c]);
-            f.mode = outcome[c].mode;
+            f.mode = outcomes(L, state)[c].mode;
             for (std::size_t i = 0; i < 3; ++i) {
                 f.N[i] = f.factor * load.N[i];
                 f.M[i] = f.factor * load.M[i];
@@ -226,26 +241,25 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
     const std::size_t plies = laminate.layup.plies.size();
     out.plies = int(plies);
     Smallest smallest;
-    DirectionCache directions;
+    FieldsCache fields(laminate, strains, response.load.deltaT);
     for (std::size_t k = 0; k < plies; ++k) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
-        const PlyFields f = plyFields(laminate, strains, k,
-                                      directions(laminate.layup.plies[k].angle),
-                                      response.load.deltaT);
+        const PlyFields& f = fields(k);
         const std::array<double, 3> z = positions(laminate, k);
         for (std::size_t p = 0; p < 3; ++p) {
             const PointState state = pointState(f, z[p]);
+            const std::array<double, kCriteria> r = ratios(L, state);
             const std::array<Outcome, kCriteria> o = outcomes(L, state);
             const std::array<double, kCriteria> index = indices(L, state);
             for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
                 out.index[c][k][p] = index[c];
-                out.ratio[c][k][p] = o[c].ratio;
+                out.ratio[c][k][p] = r[c];
                 out.mode[c][k][p] = o[c].mode;
             }
-            smallest.consider(o, int(k), int(p));
+            smallest.consider(r, int(k), int(p));
         }
     }
-    out.first = smallest.result(response.load);
+    out.first = smallest.result(response.load, limits, laminate, fields);
     return out;
 }
 
@@ -259,18 +273,16 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     const LaminateStrains strains = laminateStrains(laminate, load);
     const std::size_t plies = laminate.layup.plies.size();
     Smallest smallest;
-    DirectionCache directions;
+    FieldsCache fields(laminate, strains, load.deltaT);
     for (std::size_t k = 0; k < plies; ++k) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
-        const PlyFields f = plyFields(laminate, strains, k,
-                                      directions(laminate.layup.plies[k].angle),
-                                      load.deltaT);
+        const PlyFields& f = fields(k);
         const std::array<double, 3> z = positions(laminate, k);
         for (std::size_t p = 0; p < 3; ++p) {
-            smallest.consider(outcomes(L, pointState(f, z[p])), int(k), int(p));
+            smallest.consider(ratios(L, pointState(f, z[p])), int(k), int(p));
         }
     }
-    return smallest.result(load);
+    return smallest.result(load, limits, laminate, fields);
 }
 
 }  // namespace

@@ -64,33 +64,6 @@ inline Direction direction(float degrees)
     return {std::cos(radians), std::sin(radians)};
 }
 
-// The directions of a stack, each distinct angle evaluated once (a stack
-// repeats a few angles): a small table of the angles met so far.
-class DirectionCache {
-public:
-    Direction operator()(float degrees)
-    {
-        for (int i = 0; i < count_; ++i) {
-            if (angles_[std::size_t(i)] == degrees) {
-                return directions_[std::size_t(i)];
-            }
-        }
-        const Direction d = direction(degrees);
-        if (count_ < kSize) {
-            angles_[std::size_t(count_)] = degrees;
-            directions_[std::size_t(count_)] = d;
-            ++count_;
-        }
-        return d;
-    }
-
-private:
-    static constexpr int kSize = 8;
-    std::array<float, kSize> angles_{};
-    std::array<Direction, kSize> directions_{};
-    int count_ = 0;
-};
-
 // A vector field through a ply: value(z) = at0 + z slope.
 struct Linear {
     Vector3d at0;
@@ -168,6 +141,62 @@ inline PlyFields plyFields(const Laminate& laminate, const LaminateStrains& stra
     f.thermalStress = {Q.stress(f.thermalStrain.at0), Q.stress(f.thermalStrain.slope)};
     return f;
 }
+
+// The fields of the plies of a stack, each kind of ply (material and angle)
+// formed once: a stack repeats a few kinds, a symmetric one each of its own
+// twice. Kinds beyond the table's size are formed afresh each time.
+class FieldsCache {
+public:
+    FieldsCache(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
+        : laminate_(laminate), strains_(strains), deltaT_(deltaT)
+    {
+    }
+
+    const PlyFields& operator()(std::size_t ply)
+    {
+        const Ply& p = laminate_.layup.plies[ply];
+        for (int i = 0; i < count_; ++i) {
+            const Kind& k = kinds_[std::size_t(i)];
+            if (k.material == p.material && k.angle == p.angle) {
+                return k.fields;
+            }
+        }
+        Kind& k = count_ < kSize ? kinds_[std::size_t(count_++)] : spare_;
+        k.material = p.material;
+        k.angle = p.angle;
+        k.direction = direction(p.angle);
+        k.fields = plyFields(laminate_, strains_, ply, k.direction, deltaT_);
+        return k.fields;
+    }
+
+    // The direction of the last kind returned (for the plate-axis stresses).
+    Direction directionOf(std::size_t ply)
+    {
+        const Ply& p = laminate_.layup.plies[ply];
+        for (int i = 0; i < count_; ++i) {
+            const Kind& k = kinds_[std::size_t(i)];
+            if (k.material == p.material && k.angle == p.angle) {
+                return k.direction;
+            }
+        }
+        return direction(p.angle);
+    }
+
+private:
+    struct Kind {
+        int material;
+        float angle;
+        Direction direction;
+        PlyFields fields;
+    };
+    static constexpr int kSize = 16;
+    const Laminate& laminate_;
+    const LaminateStrains& strains_;
+    double deltaT_;
+    std::array<Kind, kSize> kinds_;
+    Kind spare_;
+    int count_ = 0;
+};
 
 // The z of a ply's bottom, middle and top.
 inline std::array<double, 3> positions(const Laminate& laminate, std::size_t ply)

@@ -62,11 +62,10 @@ PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load, Checks ch
     out.midplaneStrain = plate.at0;
     out.curvature = plate.slope;
 
-    DirectionCache directions;
+    FieldsCache fields(laminate, strains, load.deltaT);
     for (std::size_t k = 0; k < plies; ++k) {
-        const Direction d = directions(laminate.layup.plies[k].angle);
-        const PlyFields f = plyFields(laminate, strains, k, d, load.deltaT);
-        const Rotation r(d);
+        const PlyFields& f = fields(k);
+        const Rotation r(fields.directionOf(k));
         Linear strain, stress;
         for (std::size_t i = 0; i < 3; ++i) {
             strain.at0[i] = f.loadStrain.at0[i] + f.thermalStrain.at0[i] + f.freeStrain[i];
