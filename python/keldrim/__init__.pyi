@@ -1,5 +1,5 @@
 # Type stubs of the keldrim package (the compiled module keldrim._keldrim).
-from typing import Any, Optional, Sequence, Union, overload
+from typing import Any, Callable, Optional, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -14,7 +14,11 @@ MAX_PLIES: int
 MAX_SYMMETRIC_PLIES: int
 MAX_SERIES_STEPS: int
 
-class InputError(ValueError): ...
+__version__: str
+"""The project's version, as its CMake project() names it."""
+
+class InputError(ValueError):
+    """An input the checked functions cannot use, named in the message."""
 
 class Material:
     E11: float
@@ -35,9 +39,10 @@ class Ply:
     @overload
     def __init__(self, material: int, angle: float) -> None: ...
     @overload
-    def __init__(self, ply: tuple[int, float]) -> None: ...
+    def __init__(self, ply: Union[tuple[int, float], list[float]]) -> None: ...
 
-PlyLike = Union[Ply, tuple[int, float]]
+PlyLike = Union[Ply, tuple[int, float], list[float]]
+"""A ply as a Ply, a (material, angle) tuple or a [material, angle] list."""
 
 class Layup:
     def __init__(self, materials: Sequence[Material], plies: Sequence[PlyLike]) -> None: ...
@@ -162,17 +167,45 @@ class Loading:
                  Nyy: float = 0.0, ratio_k: float = 0.0, transverse: float = 0.0,
                  temperatures: Temperatures = ...) -> None: ...
 
+class Caveats:
+    """What keeps a plate result from holding; each is also a describe() warning."""
+    @property
+    def held_load_buckles(self) -> bool:
+        """Buckling: the held load (Nyy for Growth.Nxx, Nxx for Growth.Nyy) alone buckles
+        the plate, so the critical load found is not the plate's."""
+    @property
+    def held_alone(self) -> Optional[CriticalLoad]:
+        """The held load's own critical value and mode, or None."""
+    @property
+    def mode_at_search_edge(self) -> bool:
+        """The critical mode lies on the edge of the modes searched (m or n = its last)."""
+    @property
+    def modes_m(self) -> int: ...
+    @property
+    def modes_n(self) -> int: ...
+    @property
+    def past_buckling(self) -> bool:
+        """A deflection case's in-plane loads reach or exceed what the plate carries."""
+    @property
+    def past_buckling_mode(self) -> Optional[CriticalLoad]:
+        """The mode that buckles first under those loads, with its loads, or None."""
+    def __bool__(self) -> bool: ...
+
 class Deflection:
     @property
     def centre_deflection(self) -> float: ...
     @property
     def orthotropy(self) -> SpecialOrthotropy: ...
+    @property
+    def caveats(self) -> Caveats: ...
 
 class Convergence:
     @property
     def centre_deflection(self) -> Float32Array: ...
     @property
     def orthotropy(self) -> SpecialOrthotropy: ...
+    @property
+    def caveats(self) -> Caveats: ...
 
 class CriticalLoad:
     @property
@@ -186,15 +219,25 @@ class CriticalLoad:
 
 class Buckling:
     @property
-    def critical1(self) -> CriticalLoad: ...
+    def critical1(self) -> Optional[CriticalLoad]:
+        """Growth.Nxx: the critical Nxx beside the held Nyy; Growth.Nyy: the critical Nyy
+        beside the held Nxx; Growth.BothInRatio: the smallest tensile (or zero) critical Nxx.
+        None where no mode gives one (always for a ratio k >= 0)."""
     @property
-    def critical2(self) -> CriticalLoad: ...
+    def critical2(self) -> Optional[CriticalLoad]:
+        """Growth.BothInRatio: the smallest compressive critical Nxx; None for Growth.Nxx
+        and Growth.Nyy, and where no mode gives one."""
     @property
     def orthotropy(self) -> SpecialOrthotropy: ...
+    @property
+    def caveats(self) -> Caveats: ...
 
 class ThermalBuckling:
     @property
-    def critical_temperature(self) -> float: ...
+    def critical_temperature(self) -> Optional[float]:
+        """None where no mode buckles as the temperature changes."""
+    @property
+    def caveats(self) -> Caveats: ...
     @property
     def m(self) -> int: ...
     @property
@@ -213,6 +256,8 @@ class Solution:
     def thermal(self) -> ThermalBuckling: ...
     @property
     def orthotropy(self) -> SpecialOrthotropy: ...
+    @property
+    def caveats(self) -> Caveats: ...
 
 def aspect_ratio(plate: Plate) -> float: ...
 def describe(laminate: Laminate, plate: Plate, loading: Loading,
@@ -228,11 +273,17 @@ def navier_series(laminate: Laminate, plate: Plate, kind: Case, load: float, *,
                   series_size: int, Nxx: float = 0.0, Nyy: float = 0.0,
                   checks: bool = True) -> Convergence: ...
 def buckling(laminate: Laminate, plate: Plate, growth: Growth, held: float,
-             checks: bool = True) -> Buckling: ...
+             checks: bool = True, *, modes: int = 50, extend: bool = False) -> Buckling:
+    """The smallest critical load over the modes m, n = 1..modes.
+
+    held is the load that does not grow, by growth: Growth.Nxx -> the held Nyy;
+    Growth.Nyy -> the held Nxx; Growth.BothInRatio -> the ratio k of Nyy = k Nxx.
+    extend=True searches past the range while the smallest candidate lies on its edge."""
 def thermal_buckling(laminate: Laminate, plate: Plate, assembly_temperature: float,
-                     checks: bool = True) -> ThermalBuckling: ...
+                     checks: bool = True, *, modes: int = 50,
+                     extend: bool = False) -> ThermalBuckling: ...
 def solve(laminate: Laminate, plate: Plate, loading: Loading,
-          checks: bool = True) -> Solution: ...
+          checks: bool = True, *, modes: int = 50, extend: bool = False) -> Solution: ...
 
 class Stacks:
     def __init__(self, materials: Sequence[Material], angles: ArrayLike,
@@ -266,7 +317,8 @@ class SolutionSweep:
     @property
     def centre_deflection(self) -> Float32Array: ...
     @property
-    def critical_Nxx(self) -> Float32Array: ...
+    def critical_Nxx(self) -> Float32Array:
+        """(problems, 2): critical1, critical2; NaN where the load does not exist."""
     @property
     def critical_Nyy(self) -> Float32Array: ...
     @property
@@ -281,14 +333,24 @@ class SolutionSweep:
     def d26_over_d22(self) -> Float32Array: ...
     @property
     def angle_warning(self) -> BoolArray: ...
+    @property
+    def held_load_buckles(self) -> BoolArray: ...
+    @property
+    def mode_at_search_edge(self) -> BoolArray: ...
+    @property
+    def past_buckling(self) -> BoolArray: ...
     def __len__(self) -> int: ...
 
 def sweep_laminates(stacks: Stacks, threads: Optional[int] = None,
-                    checks: bool = True) -> LaminateSweep: ...
+                    checks: bool = True, *,
+                    progress: Union[None, bool, Callable[[int, int], Any]] = None
+                    ) -> LaminateSweep: ...
 def sweep_solve(stacks: Stacks, loading: Union[Loading, Sequence[Loading]],
                 plate: Optional[Plate] = None, *, a: Optional[ArrayLike] = None,
                 b: Optional[ArrayLike] = None, threads: Optional[int] = None,
-                checks: bool = True) -> SolutionSweep: ...
+                checks: bool = True,
+                progress: Union[None, bool, Callable[[int, int], Any]] = None
+                ) -> SolutionSweep: ...
 
 
 # ---- keldrim/failure.h: ply strains and stresses, failure criteria ----------

@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "keldrim/batch.h"
@@ -99,7 +104,6 @@ py::array_t<float> vectorArray(const float* values, std::size_t count)
 }
 
 using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>;
-using IntArray = py::array_t<int, py::array::c_style | py::array::forcecast>;
 
 template <typename T>
 std::vector<T> values(const py::array_t<T, py::array::c_style | py::array::forcecast>& array)
@@ -107,7 +111,189 @@ std::vector<T> values(const py::array_t<T, py::array::c_style | py::array::force
     return std::vector<T>(array.data(), array.data() + array.size());
 }
 
+// An array's shape as numpy writes it: "(7, 4)", "(28,)", "()".
+std::string shapeText(const py::array& array)
+{
+    std::string s = "(";
+    for (py::ssize_t i = 0; i < array.ndim(); ++i) {
+        s += (i ? ", " : "") + std::to_string(array.shape(i));
+    }
+    return s + (array.ndim() == 1 ? ",)" : ")");
+}
+
+std::string shapeText(std::initializer_list<std::size_t> shape)
+{
+    std::string s = "(";
+    for (std::size_t size : shape) {
+        s += (s.size() > 1 ? ", " : "") + std::to_string(size);
+    }
+    return s + (shape.size() == 1 ? ",)" : ")");
+}
+
+// An argument that numpy makes an array of (an array, a list, a number), as
+// that array; refused (TypeError) unless its values are real numbers:
+// integers or floats, not booleans, complex numbers, strings or objects.
+py::array realArray(const py::handle& value, const std::string& name)
+{
+    py::array array = py::array::ensure(value);
+    if (!array) {
+        throw py::error_already_set();
+    }
+    const char kind = array.dtype().kind();
+    if (kind != 'f' && kind != 'i' && kind != 'u') {
+        throw py::type_error(name + " must hold real numbers, not " +
+                             std::string(py::str(array.dtype())));
+    }
+    return array;
+}
+
+// Its values as the library's floats.
+std::vector<float> floatValues(const py::array& array)
+{
+    return values(FloatArray::ensure(array));
+}
+
+// Material numbers: integers, or floats with whole values, each one an int
+// holds; anything else is refused, not cut to an int.
+std::vector<int> materialNumbers(const py::array& array, const std::string& name)
+{
+    const auto refuse = [&name](const std::string& value) {
+        throw py::value_error(name + " must hold whole numbers from " +
+                              std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) +
+                              ", not " + value);
+    };
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<std::size_t>(array.size()));
+    switch (array.dtype().kind()) {
+    case 'i':
+        for (long long v : values(py::array_t<long long, py::array::c_style |
+                                                             py::array::forcecast>::ensure(array))) {
+            if (v < INT_MIN || v > INT_MAX) {
+                refuse(std::to_string(v));
+            }
+            numbers.push_back(static_cast<int>(v));
+        }
+        break;
+    case 'u':
+        for (unsigned long long v :
+             values(py::array_t<unsigned long long, py::array::c_style |
+                                                        py::array::forcecast>::ensure(array))) {
+            if (v > static_cast<unsigned long long>(INT_MAX)) {
+                refuse(std::to_string(v));
+            }
+            numbers.push_back(static_cast<int>(v));
+        }
+        break;
+    default:
+        for (double v : values(py::array_t<double, py::array::c_style |
+                                                       py::array::forcecast>::ensure(array))) {
+            if (!(v == std::floor(v) && v >= INT_MIN && v <= INT_MAX)) {
+                refuse(std::string(py::repr(py::float_(v))));
+            }
+            numbers.push_back(static_cast<int>(v));
+        }
+    }
+    return numbers;
+}
+
+// ---- pickling ------------------------------------------------------------------
+//
+// A value type of plain numbers is pickled as its bytes, which this build
+// reads back to the same bits (every member, those added later included); a
+// pickle of another layout is refused. Types that hold lists are pickled as
+// tuples of their members.
+
+template <typename T>
+py::bytes bytesOf(const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return py::bytes(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+T fromBytes(const py::handle& state)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::string bytes = state.cast<std::string>();
+    if (bytes.size() != sizeof(T)) {
+        throw py::value_error("a pickle of " + std::to_string(bytes.size()) +
+                              " bytes is none that this module made (" +
+                              std::to_string(sizeof(T)) + " expected)");
+    }
+    T value;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    return value;
+}
+
+template <typename T>
+auto bytesPickle()
+{
+    return py::pickle([](const T& value) { return bytesOf(value); },
+                      [](const py::bytes& state) { return fromBytes<T>(state); });
+}
+
+// The state of a tuple pickle, checked for its size.
+py::tuple stateOf(const py::tuple& state, std::size_t size)
+{
+    if (state.size() != size) {
+        throw py::value_error("a pickle of " + std::to_string(state.size()) +
+                              " members is none that this module made (" +
+                              std::to_string(size) + " expected)");
+    }
+    return state;
+}
+
+// A result's caveats, where the result has them, as bytes (None where not).
+template <typename T>
+py::object caveatsState(const T& result)
+{
+    if constexpr (requires { result.caveats; }) {
+        return bytesOf(result.caveats);
+    } else {
+        return py::none();
+    }
+}
+
+template <typename T>
+void takeCaveats(T& result, const py::handle& state)
+{
+    if constexpr (requires { result.caveats; }) {
+        result.caveats = fromBytes<decltype(result.caveats)>(state);
+    }
+}
+
 // ---- reprs -------------------------------------------------------------------
+
+// An enumeration's value from its number, refused outside its list.
+template <typename Enum>
+Enum listed(int value, int first, int last, const char* what)
+{
+    if (value < first || value > last) {
+        throw py::value_error(std::string("a ") + what + " is numbered " + std::to_string(first) +
+                              " to " + std::to_string(last) + ", not " + std::to_string(value));
+    }
+    return static_cast<Enum>(value);
+}
+
+// A ply typed as (material, angle) or [material, angle]: a whole material
+// number and a real angle.
+Ply plyOf(const py::sequence& t)
+{
+    if (t.size() != 2) {
+        throw py::value_error("a ply is (material, angle), not " + std::string(py::repr(t)));
+    }
+    if (!PyIndex_Check(t[0].ptr()) || py::isinstance<py::bool_>(t[0])) {
+        throw py::type_error("a ply's material number must be an int, not " +
+                             std::string(py::repr(t[0])));
+    }
+    return Ply{t[0].cast<int>(), t[1].cast<float>()};
+}
+
+// "1 ply", "2 plies".
+std::string counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 std::string repr(const Material& m)
 {
@@ -148,6 +334,18 @@ std::string repr(const CriticalLoad& c)
            ", m=" + std::to_string(c.m) + ", n=" + std::to_string(c.n) + ")";
 }
 
+// A search's result, or None where the search kept its starting value (no
+// mode gave a candidate, or the search is not the case's).
+py::object found(const CriticalLoad& c)
+{
+    return c.m == 0 ? py::none() : py::cast(c);
+}
+
+std::string foundRepr(const CriticalLoad& c)
+{
+    return c.m == 0 ? std::string("None") : repr(c);
+}
+
 std::string caseName(Case kind)
 {
     return py::str(py::cast(kind));
@@ -166,11 +364,16 @@ unsigned threadCount(std::optional<int> threads)
     return static_cast<unsigned>(*threads);
 }
 
-// Rows of angles: a 1-D array is one row.
-Stacks stacksOf(std::vector<Material> materials, const FloatArray& angles,
-                const std::optional<IntArray>& plyMaterials,
-                const std::optional<FloatArray>& thicknesses, bool symmetric)
+// Rows of angles: a 1-D array is one row. Each array has the shape the
+// docstring names: one of another shape that holds as many values (which
+// the library would read row after row) is refused, naming its shape and the
+// one expected; one of another size is left to the library's refusal, which
+// names the sizes.
+Stacks stacksOf(std::vector<Material> materials, const py::object& anglesGiven,
+                const py::object& plyMaterialsGiven, const py::object& thicknessesGiven,
+                bool symmetric)
 {
+    const py::array angles = realArray(anglesGiven, "angles");
     if (angles.ndim() != 1 && angles.ndim() != 2) {
         throw py::value_error("angles must be a 1-D or 2-D array, not " +
                               std::to_string(angles.ndim()) + "-D");
@@ -179,17 +382,135 @@ Stacks stacksOf(std::vector<Material> materials, const FloatArray& angles,
     s.materials = std::move(materials);
     s.count = angles.ndim() == 1 ? 1 : static_cast<std::size_t>(angles.shape(0));
     s.plies = static_cast<std::size_t>(angles.shape(angles.ndim() - 1));
-    s.angles = values(angles);
-    if (plyMaterials) {
-        s.plyMaterials = values(*plyMaterials);
+    s.angles = floatValues(angles);
+    const auto wrongShape = [](const std::string& name, const py::array& array,
+                               const std::string& expected) {
+        throw py::value_error(name + " must have shape " + expected + ", not " +
+                              shapeText(array));
+    };
+    const std::size_t rows = s.count;
+    if (!plyMaterialsGiven.is_none()) {
+        const py::array numbers = realArray(plyMaterialsGiven, "ply_materials");
+        const std::size_t size = static_cast<std::size_t>(numbers.size());
+        const bool asExpected =
+            (numbers.ndim() == 1 && size == s.plies) ||
+            (numbers.ndim() == 2 && static_cast<std::size_t>(numbers.shape(0)) == rows &&
+             static_cast<std::size_t>(numbers.shape(1)) == s.plies);
+        if (!asExpected && (numbers.ndim() > 2 || size == s.plies ||
+                            (s.plies != 0 && size % s.plies == 0 && size / s.plies == rows))) {
+            wrongShape("ply_materials", numbers,
+                       shapeText({s.plies}) + " or " + shapeText({rows, s.plies}));
+        }
+        s.plyMaterials = materialNumbers(numbers, "ply_materials");
     }
-    if (thicknesses) {
-        s.thicknesses = values(*thicknesses);
+    if (!thicknessesGiven.is_none()) {
+        const py::array thicknesses = realArray(thicknessesGiven, "thicknesses");
+        const std::size_t size = static_cast<std::size_t>(thicknesses.size());
+        const std::size_t each = s.materials.size();
+        const bool asExpected =
+            thicknesses.ndim() == 2 && static_cast<std::size_t>(thicknesses.shape(0)) == rows &&
+            static_cast<std::size_t>(thicknesses.shape(1)) == each;
+        if (!asExpected && (thicknesses.ndim() != 2 ||
+                            (each != 0 && size % each == 0 && size / each == rows))) {
+            wrongShape("thicknesses", thicknesses, shapeText({rows, each}));
+        }
+        s.thicknesses = floatValues(thicknesses);
     }
     s.symmetric = symmetric;
     stackCount(s);  // the sizes agree
     return s;
 }
+
+// How a sweep run from Python is watched: Ctrl-C (a signal whose handler
+// raises) stops it within a tick of about 100 ms, the sweep's threads
+// stopping after the problem each is on; and `progress`, once the sweep has
+// run for a second, hears how far it is.
+class PythonWatch {
+public:
+    // progress: None or False (nothing), True (a bar on standard error) or a
+    // callable, called as progress(done, count).
+    explicit PythonWatch(const py::object& progress)
+    {
+        if (py::isinstance<py::bool_>(progress)) {
+            bar_ = progress.cast<bool>();
+        } else if (!progress.is_none()) {
+            if (!PyCallable_Check(progress.ptr())) {
+                throw py::type_error("progress must be True, False, None or a callable, not " +
+                                     std::string(py::repr(progress)));
+            }
+            callback_ = progress;
+        }
+        watch.tick = [this](std::size_t done, std::size_t count) { tick(done, count); };
+    }
+
+    SweepWatch watch;
+
+    // Runs the sweep `run` (which releases the interpreter lock) under this
+    // watch; a sweep reported on is reported once more, whole, at its end.
+    template <typename Run>
+    void around(std::size_t count, const Run& run)
+    {
+        started_ = std::chrono::steady_clock::now();
+        try {
+            run(&watch);
+        } catch (...) {
+            if (bar_ && reported_) {
+                writeBar("\n");
+            }
+            throw;
+        }
+        if (reported_) {
+            report(count, count);
+            if (bar_) {
+                writeBar("\n");
+            }
+        }
+    }
+
+private:
+    // On the calling thread, without the interpreter lock.
+    void tick(std::size_t done, std::size_t count)
+    {
+        const py::gil_scoped_acquire locked;
+        if (PyErr_CheckSignals() != 0) {
+            throw py::error_already_set();
+        }
+        if ((bar_ || callback_) &&
+            std::chrono::steady_clock::now() - started_ >= std::chrono::seconds(1)) {
+            report(done, count);
+        }
+    }
+
+    void report(std::size_t done, std::size_t count)
+    {
+        reported_ = true;
+        if (callback_) {
+            callback_(done, count);
+            return;
+        }
+        if (!bar_) {
+            return;
+        }
+        constexpr std::size_t kWidth = 30;
+        const std::size_t filled = count == 0 ? kWidth : done * kWidth / count;
+        writeBar("\rkeldrim: sweep [" + std::string(filled, '#') +
+                 std::string(kWidth - filled, '-') + "] " +
+                 std::to_string(count == 0 ? 100 : done * 100 / count) + "% (" +
+                 std::to_string(done) + " of " + std::to_string(count) + ")");
+    }
+
+    static void writeBar(const std::string& text)
+    {
+        const py::object err = py::module_::import("sys").attr("stderr");
+        err.attr("write")(text);
+        err.attr("flush")();
+    }
+
+    bool bar_ = false;
+    py::object callback_;
+    bool reported_ = false;
+    std::chrono::steady_clock::time_point started_;
+};
 
 // What a laminate sweep returns: one array per quantity, laminate by laminate.
 struct LaminateSweep {
@@ -204,7 +525,8 @@ struct LaminateSweep {
 
 // The sweep, its results stored straight into the arrays by the threads that
 // compute them, without the interpreter lock.
-LaminateSweep laminateSweep(const Stacks& stacks, unsigned threads, Checks checks)
+LaminateSweep laminateSweep(const Stacks& stacks, unsigned threads, Checks checks,
+                            PythonWatch& watch)
 {
     const std::size_t n = stackCount(stacks);
     const std::size_t six = 6;
@@ -219,7 +541,7 @@ LaminateSweep laminateSweep(const Stacks& stacks, unsigned threads, Checks check
     float* d16 = out.d16OverD11.mutable_data();
     float* d26 = out.d26OverD22.mutable_data();
     bool* warning = out.angleWarning.mutable_data();
-    {
+    watch.around(n, [&](const SweepWatch* watching) {
         py::gil_scoped_release unlocked;
         forEachLaminate(
             stacks,
@@ -237,14 +559,15 @@ LaminateSweep laminateSweep(const Stacks& stacks, unsigned threads, Checks check
                 d26[k] = orthotropy.d26OverD22;
                 warning[k] = orthotropy.angleWarning;
             },
-            threads, checks);
-    }
+            threads, checks, watching);
+    });
     return out;
 }
 
 // What a solution sweep returns. Every problem fills the arrays of its own
-// case; the rest keep what the library's default results hold (zero), and a
-// deflection table shorter than the longest is padded with NaN.
+// case; a value that does not exist (another case's, or a critical load or
+// temperature no mode gives) is NaN with mode 0, 0, and a deflection table
+// shorter than the longest is padded with NaN.
 struct SolutionSweep {
     py::array_t<int> kind;
     py::array_t<float> centreDeflection;
@@ -256,14 +579,16 @@ struct SolutionSweep {
     py::array_t<float> d16OverD11;
     py::array_t<float> d26OverD22;
     py::array_t<bool> angleWarning;
+    py::array_t<bool> heldLoadBuckles;
+    py::array_t<bool> modeAtSearchEdge;
+    py::array_t<bool> pastBuckling;
 };
 
 SolutionSweep solutionSweep(const Stacks& stacks, const std::vector<Plate>& plates,
                             const std::vector<Loading>& loadings, unsigned threads,
-                            Checks checks)
+                            Checks checks, PythonWatch& watch)
 {
-    std::size_t n = stackCount(stacks);
-    n = std::max({n, plates.size(), loadings.size()});
+    const std::size_t n = problemCount(stackCount(stacks), plates.size(), loadings.size());
     const std::size_t two = 2;
     SolutionSweep out{py::array_t<int>(n),
                       py::array_t<float>(),
@@ -274,6 +599,9 @@ SolutionSweep solutionSweep(const Stacks& stacks, const std::vector<Plate>& plat
                       py::array_t<int>({n, two}),
                       py::array_t<float>(n),
                       py::array_t<float>(n),
+                      py::array_t<bool>(n),
+                      py::array_t<bool>(n),
+                      py::array_t<bool>(n),
                       py::array_t<bool>(n)};
     int* kind = out.kind.mutable_data();
     float* Nxx = out.criticalNxx.mutable_data();
@@ -284,9 +612,13 @@ SolutionSweep solutionSweep(const Stacks& stacks, const std::vector<Plate>& plat
     float* d16 = out.d16OverD11.mutable_data();
     float* d26 = out.d26OverD22.mutable_data();
     bool* warning = out.angleWarning.mutable_data();
+    bool* heldBuckles = out.heldLoadBuckles.mutable_data();
+    bool* atEdge = out.modeAtSearchEdge.mutable_data();
+    bool* past = out.pastBuckling.mutable_data();
+    const float none = std::numeric_limits<float>::quiet_NaN();
     // The tables' lengths differ from case to case: kept aside, then laid out.
     std::vector<std::vector<float>> tables(n);
-    {
+    watch.around(n, [&](const SweepWatch* watching) {
         py::gil_scoped_release unlocked;
         forEachSolution(
             stacks, plates, loadings,
@@ -295,20 +627,24 @@ SolutionSweep solutionSweep(const Stacks& stacks, const std::vector<Plate>& plat
                 tables[k] = s.centreDeflection;
                 const CriticalLoad* critical[2] = {&s.buckling.critical1, &s.buckling.critical2};
                 for (std::size_t c = 0; c < 2; ++c) {
-                    Nxx[k * 2 + c] = critical[c]->Nxx;
-                    Nyy[k * 2 + c] = critical[c]->Nyy;
+                    const bool exists = critical[c]->m != 0;
+                    Nxx[k * 2 + c] = exists ? critical[c]->Nxx : none;
+                    Nyy[k * 2 + c] = exists ? critical[c]->Nyy : none;
                     mode[(k * 2 + c) * 2] = critical[c]->m;
                     mode[(k * 2 + c) * 2 + 1] = critical[c]->n;
                 }
-                temperature[k] = s.thermal.criticalTemperature;
+                temperature[k] = s.thermal.m != 0 ? s.thermal.criticalTemperature : none;
+                heldBuckles[k] = s.caveats.heldLoadBuckles;
+                atEdge[k] = s.caveats.modeAtSearchEdge;
+                past[k] = s.caveats.pastBuckling;
                 thermalMode[k * 2] = s.thermal.m;
                 thermalMode[k * 2 + 1] = s.thermal.n;
                 d16[k] = s.orthotropy.d16OverD11;
                 d26[k] = s.orthotropy.d26OverD22;
                 warning[k] = s.orthotropy.angleWarning;
             },
-            threads, checks);
-    }
+            threads, checks, watching);
+    });
     std::size_t entries = 0;
     for (const std::vector<float>& table : tables) {
         entries = std::max(entries, table.size());
@@ -324,30 +660,41 @@ SolutionSweep solutionSweep(const Stacks& stacks, const std::vector<Plate>& plat
     return out;
 }
 
-// Plates for a sweep: one Plate, or the sizes a and b, each one value or an
-// array of one per problem.
-std::vector<Plate> platesOf(const std::optional<Plate>& plate, const std::optional<FloatArray>& a,
-                            const std::optional<FloatArray>& b)
+// Plates for a sweep: one Plate, or the sizes a and b, each a number or a
+// 1-D array of one per problem (one of a single value counts as a number;
+// an empty one gives a sweep of no problems).
+std::vector<Plate> platesOf(const std::optional<Plate>& plate, const py::object& aGiven,
+                            const py::object& bGiven)
 {
     if (plate) {
-        if (a || b) {
+        if (!aGiven.is_none() || !bGiven.is_none()) {
             throw py::value_error("give either plate or a and b, not both");
         }
         return {*plate};
     }
-    if (!a || !b) {
+    if (aGiven.is_none() || bGiven.is_none()) {
         throw py::value_error("give a plate, or both a and b");
     }
-    const std::size_t na = static_cast<std::size_t>(a->size());
-    const std::size_t nb = static_cast<std::size_t>(b->size());
-    if (a->ndim() > 1 || b->ndim() > 1 || (na != nb && na != 1 && nb != 1)) {
-        throw py::value_error("a and b must be numbers or 1-D arrays of the same length");
+    const py::array aArray = realArray(aGiven, "a");
+    const py::array bArray = realArray(bGiven, "b");
+    for (const auto& [name, array] : {std::pair{"a", &aArray}, std::pair{"b", &bArray}}) {
+        if (array->ndim() > 1) {
+            throw py::value_error(std::string(name) +
+                                  " must be a number or a 1-D array (of shape (problems,)), "
+                                  "not an array of shape " + shapeText(*array));
+        }
     }
-    const std::size_t n = std::max(na, nb);
+    const std::vector<float> a = floatValues(aArray);
+    const std::vector<float> b = floatValues(bArray);
+    if (a.size() != b.size() && a.size() != 1 && b.size() != 1) {
+        throw py::value_error("a and b must be numbers or 1-D arrays of the same length, not " +
+                              shapeText(aArray) + " and " + shapeText(bArray));
+    }
+    const std::size_t n = a.size() == 1 ? b.size() : a.size();
     std::vector<Plate> plates(n);
     for (std::size_t i = 0; i < n; ++i) {
-        plates[i].a = a->data()[na == 1 ? 0 : i];
-        plates[i].b = b->data()[nb == 1 ? 0 : i];
+        plates[i].a = a[a.size() == 1 ? 0 : i];
+        plates[i].b = b[b.size() == 1 ? 0 : i];
     }
     return plates;
 }
@@ -372,7 +719,11 @@ in tension; material numbers of plies count from 1.
 Matrices and tables come back as float32 numpy arrays. An input the checks
 refuse raises InputError, a ValueError whose message names the input.)";
 
-    py::register_exception<InputError>(m, "InputError", PyExc_ValueError);
+    m.attr("__version__") = KELDRIM_VERSION;
+    py::register_exception<InputError>(m, "InputError", PyExc_ValueError)
+        .attr("__doc__") =
+        "An input the checked functions cannot use, named in the message (for example "
+        "\"material 2: E22 must be a finite value greater than zero, not -1\"). A ValueError.";
     m.attr("MAX_MATERIALS") = kMaxMaterials;
     m.attr("MAX_PLIES") = kMaxPlies;
     m.attr("MAX_SYMMETRIC_PLIES") = kMaxSymmetricPlies;
@@ -428,22 +779,20 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readwrite("thickness", &Material::thickness)
         .def_readwrite("strengths", &Material::strengths,
                        "The strengths (a copy: assign a new Strengths to change them), or None.")
-        .def("__repr__", [](const Material& x) { return repr(x); });
+        .def("__repr__", [](const Material& x) { return repr(x); })
+        .def(bytesPickle<Material>());
 
     py::class_<Ply>(m, "Ply", "One ply: its material's number (1 for the first) and its fibre angle in degrees.")
         .def(py::init([](int material, float angle) { return Ply{material, angle}; }),
              "material"_a, "angle"_a)
-        .def(py::init([](const py::tuple& t) {
-                 if (t.size() != 2) {
-                     throw py::value_error("a ply is (material, angle)");
-                 }
-                 return Ply{t[0].cast<int>(), t[1].cast<float>()};
-             }),
-             "ply"_a)
+        .def(py::init([](const py::tuple& t) { return plyOf(t); }), "ply"_a)
+        .def(py::init([](const py::list& t) { return plyOf(t); }), "ply"_a)
         .def_readwrite("material", &Ply::material)
         .def_readwrite("angle", &Ply::angle)
-        .def("__repr__", [](const Ply& x) { return repr(x); });
+        .def("__repr__", [](const Ply& x) { return repr(x); })
+        .def(bytesPickle<Ply>());
     py::implicitly_convertible<py::tuple, Ply>();
+    py::implicitly_convertible<py::list, Ply>();
 
     py::class_<Layup>(m, "Layup",
                       "The materials and the whole stack, ply 1 (the bottom) first. Plies may be "
@@ -464,7 +813,13 @@ refuse raises InputError, a ValueError whose message names the input.)";
                 s += (i ? ", " : "") + repr(x.plies[i]);
             }
             return s + "])";
-        });
+        })
+        .def(py::pickle(
+            [](const Layup& x) { return py::make_tuple(x.materials, x.plies); },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 2);
+                return Layup{t[0].cast<std::vector<Material>>(), t[1].cast<std::vector<Ply>>()};
+            }));
 
     m.def(
         "symmetric_layup",
@@ -485,7 +840,8 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readonly("d16_over_d11", &SpecialOrthotropy::d16OverD11)
         .def_readonly("d26_over_d22", &SpecialOrthotropy::d26OverD22)
         .def_readonly("angle_warning", &SpecialOrthotropy::angleWarning)
-        .def("__repr__", [](const SpecialOrthotropy& x) { return repr(x); });
+        .def("__repr__", [](const SpecialOrthotropy& x) { return repr(x); })
+        .def(bytesPickle<SpecialOrthotropy>());
 
     py::class_<Laminate>(m, "Laminate", "Everything the laminate stage derives from a layup.")
         .def_readonly("layup", &Laminate::layup)
@@ -516,10 +872,31 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readonly("alpha_x", &Laminate::alphaX)
         .def_readonly("alpha_y", &Laminate::alphaY)
         .def("__repr__", [](const Laminate& x) {
-            return "<Laminate of " + std::to_string(x.layup.plies.size()) + " plies, " +
-                   std::to_string(x.layup.materials.size()) +
-                   " materials, h=" + text(x.totalThickness) + ">";
-        });
+            return "<Laminate of " + counted(x.layup.plies.size(), "ply", "plies") + ", " +
+                   counted(x.layup.materials.size(), "material", "materials") +
+                   ", h=" + text(x.totalThickness) + ">";
+        })
+        .def(py::pickle(
+            [](const Laminate& x) {
+                return py::make_tuple(x.layup, x.Q, x.QBAR, x.plyAlpha, x.z, x.totalThickness,
+                                      x.ABD, x.abd, x.thermalResultants, x.alphaX, x.alphaY);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 11);
+                Laminate x;
+                x.layup = t[0].cast<Layup>();
+                x.Q = t[1].cast<std::vector<Matrix3>>();
+                x.QBAR = t[2].cast<std::vector<Matrix3>>();
+                x.plyAlpha = t[3].cast<std::vector<std::array<float, 3>>>();
+                x.z = t[4].cast<std::vector<float>>();
+                x.totalThickness = t[5].cast<float>();
+                x.ABD = t[6].cast<Matrix6>();
+                x.abd = t[7].cast<Matrix6>();
+                x.thermalResultants = t[8].cast<std::array<float, 6>>();
+                x.alphaX = t[9].cast<float>();
+                x.alphaY = t[10].cast<float>();
+                return x;
+            }));
 
     m.def(
         "analyse_laminate",
@@ -554,7 +931,8 @@ refuse raises InputError, a ValueError whose message names the input.)";
                    ", flexural_Gxy=" + text(c.flexuralGxy) +
                    ", flexural_nuxy=" + text(c.flexuralNuxy) +
                    ", flexural_nuyx=" + text(c.flexuralNuyx) + ")";
-        });
+        })
+        .def(bytesPickle<EngineeringConstants>());
     m.def("engineering_constants", &engineeringConstants, "laminate"_a);
 
     // ---- the plate ----
@@ -563,7 +941,8 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readwrite("a", &Plate::a)
         .def_readwrite("b", &Plate::b)
         .def("__repr__",
-             [](const Plate& p) { return "Plate(a=" + text(p.a) + ", b=" + text(p.b) + ")"; });
+             [](const Plate& p) { return "Plate(a=" + text(p.a) + ", b=" + text(p.b) + ")"; })
+        .def(bytesPickle<Plate>());
 
     py::enum_<Case>(m, "Case", "The loading cases, numbered as the program numbers them.")
         .value("SinusoidalS1", Case::SinusoidalS1)
@@ -573,12 +952,16 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .value("Buckling", Case::Buckling)
         .value("ThermalBuckling", Case::ThermalBuckling)
         .value("PatchLoad", Case::PatchLoad)
-        .value("PointLoad", Case::PointLoad);
+        .value("PointLoad", Case::PointLoad)
+        .def(py::init([](int value) { return listed<Case>(value, 1, 8, "case"); }), "value"_a,
+             py::prepend());
 
     py::enum_<Growth>(m, "Growth", "Which in-plane load grows until the plate buckles.")
         .value("Nxx", Growth::Nxx)
         .value("Nyy", Growth::Nyy)
-        .value("BothInRatio", Growth::BothInRatio);
+        .value("BothInRatio", Growth::BothInRatio)
+        .def(py::init([](int value) { return listed<Growth>(value, 1, 3, "growth"); }), "value"_a,
+             py::prepend());
 
     py::class_<Temperatures>(m, "Temperatures",
                              "The stress-free, assembly and service temperatures.")
@@ -592,7 +975,8 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def("__repr__", [](const Temperatures& t) {
             return "Temperatures(stress_free=" + text(t.stressFree) +
                    ", assembly=" + text(t.assembly) + ", service=" + text(t.service) + ")";
-        });
+        })
+        .def(bytesPickle<Temperatures>());
 
     py::class_<Loading>(m, "Loading",
                         "Everything the dialogue collects about a loading case; a case reads "
@@ -619,15 +1003,47 @@ refuse raises InputError, a ValueError whose message names the input.)";
                    ", series_size=" + std::to_string(l.seriesSize) + ", Nxx=" + text(l.Nxx) +
                    ", Nyy=" + text(l.Nyy) + ", ratio_k=" + text(l.ratioK) +
                    ", transverse=" + text(l.transverse) + ")";
-        });
+        })
+        .def(bytesPickle<Loading>());
+
+    py::class_<Caveats>(m, "Caveats",
+                        "What keeps a plate result from holding, found beside it (describe() "
+                        "words each as a warning). held_load_buckles: a buckling case's held load "
+                        "alone buckles the plate (held_alone: its own critical load and mode). "
+                        "mode_at_search_edge: the critical mode lies on the edge of the modes "
+                        "searched (m = 1..modes_m, n = 1..modes_n). past_buckling: a deflection "
+                        "case's in-plane loads reach or exceed what the plate carries in some mode "
+                        "(past_buckling_mode: the mode that buckles first, with its loads).")
+        .def_readonly("held_load_buckles", &Caveats::heldLoadBuckles)
+        .def_property_readonly("held_alone", [](const Caveats& c) {
+            return c.heldLoadBuckles ? py::cast(c.heldAlone) : py::none();
+        }, "The held load's own critical load and mode, or None.")
+        .def_readonly("mode_at_search_edge", &Caveats::modeAtSearchEdge)
+        .def_readonly("modes_m", &Caveats::modesM)
+        .def_readonly("modes_n", &Caveats::modesN)
+        .def_readonly("past_buckling", &Caveats::pastBuckling)
+        .def_property_readonly("past_buckling_mode", [](const Caveats& c) {
+            return c.pastBuckling ? py::cast(c.pastBucklingMode) : py::none();
+        }, "The mode that buckles first under the in-plane loads, with its loads, or None.")
+        .def("__bool__", [](const Caveats& c) {
+            return c.heldLoadBuckles || c.modeAtSearchEdge || c.pastBuckling;
+        }, "True when the result does not hold for one of these reasons.")
+        .def("__repr__", [](const Caveats& c) {
+            return std::string("Caveats(held_load_buckles=") + (c.heldLoadBuckles ? "True" : "False") +
+                   ", mode_at_search_edge=" + (c.modeAtSearchEdge ? "True" : "False") +
+                   ", past_buckling=" + (c.pastBuckling ? "True" : "False") + ")";
+        })
+        .def(bytesPickle<Caveats>());
 
     py::class_<Deflection>(m, "Deflection", "A closed-form centre deflection.")
         .def_readonly("centre_deflection", &Deflection::centreDeflection)
         .def_readonly("orthotropy", &Deflection::orthotropy)
+        .def_readonly("caveats", &Deflection::caveats)
         .def("__repr__", [](const Deflection& d) {
             return "Deflection(centre_deflection=" + text(d.centreDeflection) +
                    ", orthotropy=" + repr(d.orthotropy) + ")";
-        });
+        })
+        .def(bytesPickle<Deflection>());
 
     py::class_<Convergence>(m, "Convergence",
                             "The Navier convergence study: entry j - 1 sums the j x j odd terms.")
@@ -637,42 +1053,75 @@ refuse raises InputError, a ValueError whose message names the input.)";
                 return vectorArray(c.centreDeflection.data(), c.centreDeflection.size());
             })
         .def_readonly("orthotropy", &Convergence::orthotropy)
+        .def_readonly("caveats", &Convergence::caveats)
         .def("__repr__", [](const Convergence& c) {
             return "<Convergence of " + std::to_string(c.centreDeflection.size()) +
                    " entries, last " +
                    (c.centreDeflection.empty() ? std::string("none")
                                                : text(c.centreDeflection.back())) +
                    ", " + repr(c.orthotropy) + ">";
-        });
+        })
+        .def(py::pickle(
+            [](const Convergence& c) {
+                return py::make_tuple(c.centreDeflection, bytesOf(c.orthotropy),
+                                      caveatsState(c));
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 3);
+                Convergence c;
+                c.centreDeflection = t[0].cast<std::vector<float>>();
+                c.orthotropy = fromBytes<SpecialOrthotropy>(t[1]);
+                takeCaveats(c, t[2]);
+                return c;
+            }));
 
     py::class_<CriticalLoad>(m, "CriticalLoad", "A critical load pair (Nxx, Nyy) and its mode m, n.")
         .def_readonly("Nxx", &CriticalLoad::Nxx)
         .def_readonly("Nyy", &CriticalLoad::Nyy)
         .def_readonly("m", &CriticalLoad::m)
         .def_readonly("n", &CriticalLoad::n)
-        .def("__repr__", [](const CriticalLoad& c) { return repr(c); });
+        .def("__repr__", [](const CriticalLoad& c) { return repr(c); })
+        .def(bytesPickle<CriticalLoad>());
 
     py::class_<Buckling>(m, "Buckling",
                          "Mechanical buckling: critical1 and, for loads growing in ratio, "
                          "critical2 (the compressive one).")
-        .def_readonly("critical1", &Buckling::critical1)
-        .def_readonly("critical2", &Buckling::critical2)
+        .def_property_readonly("critical1", [](const Buckling& b) { return found(b.critical1); },
+                               "Growth.Nxx: the critical Nxx beside the held Nyy; Growth.Nyy: the "
+                               "critical Nyy beside the held Nxx; Growth.BothInRatio: the smallest "
+                               "tensile (or zero) critical Nxx with its Nyy = k Nxx. None where no "
+                               "mode gives one (always for a ratio k >= 0).")
+        .def_property_readonly("critical2", [](const Buckling& b) { return found(b.critical2); },
+                               "Growth.BothInRatio: the smallest compressive critical Nxx with its "
+                               "Nyy = k Nxx; None for Growth.Nxx and Growth.Nyy, and where no mode "
+                               "gives one.")
         .def_readonly("orthotropy", &Buckling::orthotropy)
+        .def_readonly("caveats", &Buckling::caveats)
         .def("__repr__", [](const Buckling& b) {
-            return "Buckling(critical1=" + repr(b.critical1) + ", critical2=" + repr(b.critical2) +
+            return "Buckling(critical1=" + foundRepr(b.critical1) + ", critical2=" + foundRepr(b.critical2) +
                    ", orthotropy=" + repr(b.orthotropy) + ")";
-        });
+        })
+        .def(bytesPickle<Buckling>());
 
     py::class_<ThermalBuckling>(m, "ThermalBuckling", "The thermal buckling temperature and mode.")
-        .def_readonly("critical_temperature", &ThermalBuckling::criticalTemperature)
+        .def_property_readonly(
+            "critical_temperature",
+            [](const ThermalBuckling& t) {
+                return t.m == 0 ? py::none() : py::cast(t.criticalTemperature);
+            },
+            "The assembly temperature plus the smallest critical change; None where no mode "
+            "buckles as the temperature changes.")
         .def_readonly("m", &ThermalBuckling::m)
         .def_readonly("n", &ThermalBuckling::n)
         .def_readonly("orthotropy", &ThermalBuckling::orthotropy)
+        .def_readonly("caveats", &ThermalBuckling::caveats)
         .def("__repr__", [](const ThermalBuckling& t) {
-            return "ThermalBuckling(critical_temperature=" + text(t.criticalTemperature) +
+            return "ThermalBuckling(critical_temperature=" +
+                   (t.m == 0 ? std::string("None") : text(t.criticalTemperature)) +
                    ", m=" + std::to_string(t.m) + ", n=" + std::to_string(t.n) +
                    ", orthotropy=" + repr(t.orthotropy) + ")";
-        });
+        })
+        .def(bytesPickle<ThermalBuckling>());
 
     py::class_<Solution>(m, "Solution", "The one solution a loading case chooses.")
         .def_readonly("kind", &Solution::kind)
@@ -685,9 +1134,27 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readonly("buckling", &Solution::buckling)
         .def_readonly("thermal", &Solution::thermal)
         .def_readonly("orthotropy", &Solution::orthotropy)
+        .def_readonly("caveats", &Solution::caveats)
         .def("__repr__", [](const Solution& s) {
             return "<Solution " + caseName(s.kind) + ", " + repr(s.orthotropy) + ">";
-        });
+        })
+        .def(py::pickle(
+            [](const Solution& s) {
+                return py::make_tuple(static_cast<int>(s.kind), s.centreDeflection,
+                                      bytesOf(s.buckling), bytesOf(s.thermal),
+                                      bytesOf(s.orthotropy), caveatsState(s));
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 6);
+                Solution s;
+                s.kind = static_cast<Case>(t[0].cast<int>());
+                s.centreDeflection = t[1].cast<std::vector<float>>();
+                s.buckling = fromBytes<Buckling>(t[2]);
+                s.thermal = fromBytes<ThermalBuckling>(t[3]);
+                s.orthotropy = fromBytes<SpecialOrthotropy>(t[4]);
+                takeCaveats(s, t[5]);
+                return s;
+            }));
 
     m.def(
         "sinusoidal_s1",
@@ -723,26 +1190,38 @@ refuse raises InputError, a ValueError whose message names the input.)";
         "Case.PatchLoad or Case.PointLoad (load: the total load P).");
     m.def(
         "buckling",
-        [](const Laminate& l, const Plate& p, Growth growth, float held, bool checks) {
-            return buckling(l, p, growth, held, checksFor(checks));
+        [](const Laminate& l, const Plate& p, Growth growth, float held, bool checks, int modes,
+           bool extend) {
+            return buckling(l, p, growth, held, checksFor(checks), ModeRange{modes, extend});
         },
-        "laminate"_a, "plate"_a, "growth"_a, "held"_a, "checks"_a = true,
-        "The smallest critical load over the modes m, n = 1..50. held: the held Nyy (Growth.Nxx), "
-        "the held Nxx (Growth.Nyy) or the ratio k of Nyy = k Nxx (Growth.BothInRatio).");
+        "laminate"_a, "plate"_a, "growth"_a, "held"_a, "checks"_a = true, py::kw_only(),
+        "modes"_a = kModeRange, "extend"_a = false,
+        "The smallest critical load over the modes m, n = 1..modes (the program's 50). held: the "
+        "held Nyy (Growth.Nxx), the held Nxx (Growth.Nyy) or the ratio k of Nyy = k Nxx "
+        "(Growth.BothInRatio). extend=True searches past the range while the smallest candidate "
+        "lies on its edge. A critical load that does not exist is None; caveats says what keeps "
+        "the result from holding.");
     m.def(
         "thermal_buckling",
-        [](const Laminate& l, const Plate& p, float assembly, bool checks) {
-            return thermalBuckling(l, p, assembly, checksFor(checks));
+        [](const Laminate& l, const Plate& p, float assembly, bool checks, int modes,
+           bool extend) {
+            return thermalBuckling(l, p, assembly, checksFor(checks), ModeRange{modes, extend});
         },
-        "laminate"_a, "plate"_a, "assembly_temperature"_a, "checks"_a = true,
-        "The temperature at which the S1-supported plate buckles, and the mode.");
+        "laminate"_a, "plate"_a, "assembly_temperature"_a, "checks"_a = true, py::kw_only(),
+        "modes"_a = kModeRange, "extend"_a = false,
+        "The temperature at which the S1-supported plate buckles, and the mode, over the modes "
+        "m, n = 1..modes (extend=True: past the range while the smallest candidate lies on its "
+        "edge); None where no mode buckles.");
     m.def(
         "solve",
-        [](const Laminate& l, const Plate& p, const Loading& loading, bool checks) {
-            return solve(l, p, loading, checksFor(checks));
+        [](const Laminate& l, const Plate& p, const Loading& loading, bool checks, int modes,
+           bool extend) {
+            return solve(l, p, loading, checksFor(checks), ModeRange{modes, extend});
         },
-        "laminate"_a, "plate"_a, "loading"_a, "checks"_a = true,
-        "The one solution the loading case chooses, as the program runs it.");
+        "laminate"_a, "plate"_a, "loading"_a, "checks"_a = true, py::kw_only(),
+        "modes"_a = kModeRange, "extend"_a = false,
+        "The one solution the loading case chooses, as the program runs it (modes, extend: the "
+        "buckling searches' range, as for buckling()).");
 
     m.def("aspect_ratio", &aspectRatio, "plate"_a,
           "a / b, as the dialogue shows it and the solutions form it.");
@@ -761,19 +1240,22 @@ refuse raises InputError, a ValueError whose message names the input.)";
     py::class_<Stacks>(m, "Stacks",
                        "Many laminates for a sweep: rows of angles over one material list, or a "
                        "list of layups (Stacks.of_layups).")
-        .def(py::init([](std::vector<Material> materials, const FloatArray& angles,
-                         const std::optional<IntArray>& plyMaterials,
-                         const std::optional<FloatArray>& thicknesses, bool symmetric) {
+        .def(py::init([](std::vector<Material> materials, const py::object& angles,
+                         const py::object& plyMaterials, const py::object& thicknesses,
+                         bool symmetric) {
                  return stacksOf(std::move(materials), angles, plyMaterials, thicknesses,
                                  symmetric);
              }),
              "materials"_a, "angles"_a, "ply_materials"_a = py::none(),
              "thicknesses"_a = py::none(), "symmetric"_a = true,
-             "angles: (laminates, plies) in degrees, or (plies,) for one laminate. "
-             "ply_materials: material numbers (from 1), (plies,) for every row or (laminates, "
-             "plies); none means material 1 throughout. thicknesses: (laminates, materials), "
-             "each row's ply thicknesses in place of the materials' own. symmetric: each row is "
-             "the lower half of a symmetric stack (mirrored), else the whole stack.")
+             "angles: real numbers in degrees, (laminates, plies), or (plies,) for one "
+             "laminate; (0, plies) is a sweep of no laminates. ply_materials: material numbers "
+             "(from 1) as integers (or floats with whole values), (plies,) for every row or "
+             "(laminates, plies); none means material 1 throughout. thicknesses: real numbers, "
+             "(laminates, materials), each row's ply thicknesses in place of the materials' own "
+             "((1, materials) for one laminate). symmetric: each row is the lower half of a "
+             "symmetric stack (mirrored), else the whole stack. Arrays of another shape, and "
+             "values of another kind (booleans, complex numbers, strings), are refused.")
         .def_static(
             "of_layups",
             [](std::vector<Layup> layups) {
@@ -792,7 +1274,26 @@ refuse raises InputError, a ValueError whose message names the input.)";
              "i"_a, "Laminate i (from 0) as its complete layup.")
         .def("__repr__", [](const Stacks& s) {
             return "<Stacks of " + std::to_string(stackCount(s)) + " laminates>";
-        });
+        })
+        .def(py::pickle(
+            [](const Stacks& s) {
+                return py::make_tuple(s.materials, s.count, s.plies, s.angles, s.plyMaterials,
+                                      s.thicknesses, s.symmetric, s.layups);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 8);
+                Stacks s;
+                s.materials = t[0].cast<std::vector<Material>>();
+                s.count = t[1].cast<std::size_t>();
+                s.plies = t[2].cast<std::size_t>();
+                s.angles = t[3].cast<std::vector<float>>();
+                s.plyMaterials = t[4].cast<std::vector<int>>();
+                s.thicknesses = t[5].cast<std::vector<float>>();
+                s.symmetric = t[6].cast<bool>();
+                s.layups = t[7].cast<std::vector<Layup>>();
+                stackCount(s);  // the sizes agree
+                return s;
+            }));
 
     py::class_<LaminateSweep>(m, "LaminateSweep",
                               "A laminate sweep's results, one row per laminate.")
@@ -806,18 +1307,36 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def("__len__", [](const LaminateSweep& s) { return s.alphaX.size(); })
         .def("__repr__", [](const LaminateSweep& s) {
             return "<LaminateSweep of " + std::to_string(s.alphaX.size()) + " laminates>";
-        });
+        })
+        .def(py::pickle(
+            [](const LaminateSweep& s) {
+                return py::make_tuple(s.ABD, s.abd, s.alphaX, s.alphaY, s.d16OverD11,
+                                      s.d26OverD22, s.angleWarning);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 7);
+                return LaminateSweep{t[0].cast<py::array_t<float>>(),
+                                     t[1].cast<py::array_t<float>>(),
+                                     t[2].cast<py::array_t<float>>(),
+                                     t[3].cast<py::array_t<float>>(),
+                                     t[4].cast<py::array_t<float>>(),
+                                     t[5].cast<py::array_t<float>>(),
+                                     t[6].cast<py::array_t<bool>>()};
+            }));
 
     py::class_<SolutionSweep>(
         m, "SolutionSweep",
         "A solution sweep's results, one row per problem. Each problem fills the arrays of its "
-        "own case; the others hold zeros, and rows of centre_deflection shorter than the "
-        "longest are padded with NaN.")
+        "own case; a value that does not exist (another case's, or a critical load or "
+        "temperature that no mode gives, such as critical2 for Growth.Nxx and Growth.Nyy) is "
+        "NaN with mode 0, 0, and rows of centre_deflection shorter than the longest are padded "
+        "with NaN.")
         .def_readonly("kind", &SolutionSweep::kind, "(problems,): the Case numbers")
         .def_readonly("centre_deflection", &SolutionSweep::centreDeflection,
                       "(problems, entries)")
         .def_readonly("critical_Nxx", &SolutionSweep::criticalNxx,
-                      "(problems, 2): critical1, critical2")
+                      "(problems, 2): critical1, critical2 (see Buckling: Growth.Nxx and "
+                      "Growth.Nyy fill column 0, Growth.BothInRatio with k >= 0 column 1)")
         .def_readonly("critical_Nyy", &SolutionSweep::criticalNyy,
                       "(problems, 2): critical1, critical2")
         .def_readonly("mode", &SolutionSweep::mode, "(problems, 2, 2): [m, n] of each")
@@ -826,24 +1345,64 @@ refuse raises InputError, a ValueError whose message names the input.)";
         .def_readonly("d16_over_d11", &SolutionSweep::d16OverD11)
         .def_readonly("d26_over_d22", &SolutionSweep::d26OverD22)
         .def_readonly("angle_warning", &SolutionSweep::angleWarning)
+        .def_readonly("held_load_buckles", &SolutionSweep::heldLoadBuckles,
+                      "(problems,): Caveats.held_load_buckles")
+        .def_readonly("mode_at_search_edge", &SolutionSweep::modeAtSearchEdge,
+                      "(problems,): Caveats.mode_at_search_edge")
+        .def_readonly("past_buckling", &SolutionSweep::pastBuckling,
+                      "(problems,): Caveats.past_buckling")
         .def("__len__", [](const SolutionSweep& s) { return s.kind.size(); })
         .def("__repr__", [](const SolutionSweep& s) {
             return "<SolutionSweep of " + std::to_string(s.kind.size()) + " problems>";
-        });
+        })
+        .def(py::pickle(
+            [](const SolutionSweep& s) {
+                return py::make_tuple(s.kind, s.centreDeflection, s.criticalNxx, s.criticalNyy,
+                                      s.mode, s.criticalTemperature, s.thermalMode,
+                                      s.d16OverD11, s.d26OverD22, s.angleWarning,
+                                      s.heldLoadBuckles, s.modeAtSearchEdge, s.pastBuckling);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 13);
+                return SolutionSweep{t[0].cast<py::array_t<int>>(),
+                                     t[1].cast<py::array_t<float>>(),
+                                     t[2].cast<py::array_t<float>>(),
+                                     t[3].cast<py::array_t<float>>(),
+                                     t[4].cast<py::array_t<int>>(),
+                                     t[5].cast<py::array_t<float>>(),
+                                     t[6].cast<py::array_t<int>>(),
+                                     t[7].cast<py::array_t<float>>(),
+                                     t[8].cast<py::array_t<float>>(),
+                                     t[9].cast<py::array_t<bool>>(),
+                                     t[10].cast<py::array_t<bool>>(),
+                                     t[11].cast<py::array_t<bool>>(),
+                                     t[12].cast<py::array_t<bool>>()};
+            }));
 
+    // What every sweep's docstring says of stopping it and of its progress.
+    const std::string watched =
+        " Ctrl-C stops the sweep within about 0.1 s (KeyboardInterrupt); progress=True draws "
+        "a bar on standard error, and a callable is called as progress(done, count), for a "
+        "sweep that runs longer than a second (about every 0.1 s, and once at its end). A "
+        "problem the checks refuse stops the sweep, and InputError names the first refused "
+        "problem. No problems in, none out: empty arrays.";
     m.def(
         "sweep_laminates",
-        [](const Stacks& stacks, std::optional<int> threads, bool checks) {
-            return laminateSweep(stacks, threadCount(threads), checksFor(checks));
+        [](const Stacks& stacks, std::optional<int> threads, bool checks,
+           const py::object& progress) {
+            PythonWatch watch(progress);
+            return laminateSweep(stacks, threadCount(threads), checksFor(checks), watch);
         },
-        "stacks"_a, "threads"_a = py::none(), "checks"_a = true,
-        "[ABD], [abd], the expansion coefficients and the orthotropy measure of every laminate, "
-        "computed by analyse_laminate on threads (threads=None: every core), without the GIL.");
+        "stacks"_a, "threads"_a = py::none(), "checks"_a = true, py::kw_only(),
+        "progress"_a = py::none(),
+        ("[ABD], [abd], the expansion coefficients and the orthotropy measure of every "
+         "laminate, computed by analyse_laminate on threads (threads=None: every core), "
+         "without the GIL." + watched).c_str());
     m.def(
         "sweep_solve",
         [](const Stacks& stacks, const py::object& loading, const std::optional<Plate>& plate,
-           const std::optional<FloatArray>& a, const std::optional<FloatArray>& b,
-           std::optional<int> threads, bool checks) {
+           const py::object& a, const py::object& b, std::optional<int> threads, bool checks,
+           const py::object& progress) {
             const std::vector<Plate> plates = platesOf(plate, a, b);
             std::vector<Loading> loadings;
             if (py::isinstance<Loading>(loading)) {
@@ -851,15 +1410,18 @@ refuse raises InputError, a ValueError whose message names the input.)";
             } else {
                 loadings = loading.cast<std::vector<Loading>>();
             }
+            PythonWatch watch(progress);
             return solutionSweep(stacks, plates, loadings, threadCount(threads),
-                                 checksFor(checks));
+                                 checksFor(checks), watch);
         },
         "stacks"_a, "loading"_a, "plate"_a = py::none(), py::kw_only(), "a"_a = py::none(),
         "b"_a = py::none(), "threads"_a = py::none(), "checks"_a = true,
-        "solve() for every problem: the laminates of stacks, the plate (or the sizes a and b, "
-        "numbers or arrays) and the loading (or a list of one per problem). Each of the three "
-        "gives one entry for all problems or one for each. Runs on threads (threads=None: every "
-        "core), without the GIL.");
+        "progress"_a = py::none(),
+        ("solve() for every problem: the laminates of stacks, the plate (or the sizes a and b, "
+         "real numbers or 1-D arrays of them) and the loading (or a list of one per problem). "
+         "Each of the three gives one entry for all problems or one for each (an empty one: "
+         "no problems). Runs on threads (threads=None: every core), without the GIL." +
+         watched).c_str());
 
     python::bindRitz(m);
     python::bindFailure(m);

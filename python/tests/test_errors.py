@@ -87,7 +87,7 @@ LIBRARY_REFUSALS = [
          keldrim.Stacks([material()], np.zeros((3, 2)),
                         thicknesses=np.array([[1e-4], [-1e-4], [1e-4]])), threads=2),
      "laminate 1: material 1: the ply thickness must be a finite value greater than zero, "
-     "not -9.99999975e-05"),
+     "not -1e-04"),
     ("sweep: the first refused problem is named",
      lambda: keldrim.sweep_solve(
          keldrim.Stacks([material()], np.zeros((4, 2))),
@@ -127,7 +127,7 @@ ARGUMENT_ERRORS = [
     ("angles in three dimensions", lambda: keldrim.Stacks([material()], np.zeros((2, 2, 2))),
      "angles must be a 1-D or 2-D array, not 3-D"),
     ("a ply of three values", lambda: keldrim.Ply((1, 0.0, 5.0)),
-     "a ply is (material, angle)"),
+     "a ply is (material, angle), not (1, 0.0, 5.0)"),
 ]
 
 

@@ -6,6 +6,7 @@ angle) seen through the module.
 import ast
 import math
 import pathlib
+import re
 
 import numpy as np
 import pytest
@@ -90,6 +91,7 @@ def stub_names():
 
 def test_stubs_name_everything_the_module_holds():
     names, _ = stub_names()
+    names = {n for n in names if not n.startswith("_")}
     public = {n for n in dir(keldrim._keldrim) if not n.startswith("_")}
     assert public - names == set(), "in the module, missing from the stubs"
     assert names - public == set(), "in the stubs, not in the module"
@@ -155,3 +157,94 @@ def test_every_result_carries_the_orthotropy_measure():
     for result in results:
         assert repr(result.orthotropy) == repr(expected), type(result).__name__
     assert math.isfinite(expected.d26_over_d22)
+
+
+def test_version_is_the_projects():
+    """keldrim.__version__ is the version the top CMakeLists.txt gives project()."""
+    top = pathlib.Path(__file__).resolve().parents[2] / "CMakeLists.txt"
+    found = re.search(r"project\(\s*keldrim\s+VERSION\s+([0-9.]+)", top.read_text())
+    assert keldrim.__version__ == found.group(1)
+
+
+def test_every_public_name_says_what_it_is():
+    """help() shows something for each name: every public class and function of
+    the module, and each method and property of its classes, has a docstring."""
+    undocumented = []
+    for name in dir(keldrim._keldrim):
+        if name.startswith("_"):
+            continue
+        thing = getattr(keldrim._keldrim, name)
+        if not (callable(thing) or isinstance(thing, type)):
+            continue
+        if not (thing.__doc__ or "").strip():
+            undocumented.append(name)
+    assert undocumented == []
+
+
+@pytest.mark.parametrize("value", [0, 9, -1])
+def test_a_case_outside_the_list_is_refused(value):
+    with pytest.raises(ValueError, match="a case is numbered 1 to 8"):
+        keldrim.Case(value)
+    assert keldrim.Case(8) == keldrim.Case.PointLoad
+
+
+def test_a_ply_may_be_a_list():
+    t300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    as_lists = keldrim.symmetric_layup([t300], [[1, 0], [1, 90.0]])
+    as_tuples = keldrim.symmetric_layup([t300], [(1, 0), (1, 90.0)])
+    assert [(p.material, p.angle) for p in as_lists.plies] == \
+        [(p.material, p.angle) for p in as_tuples.plies]
+    with pytest.raises(TypeError):
+        keldrim.Ply([1.5, 0])  # a material number is whole
+
+
+def test_a_wrong_keyword_names_the_expected_ones():
+    t300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    laminate = keldrim.analyse_laminate(keldrim.symmetric_layup([t300], [(1, 0)]))
+    with pytest.raises(TypeError) as raised:
+        keldrim.buckling(laminate, keldrim.Plate(0.5, 0.25), keldrim.Growth.Nxx, hold=0.0)
+    assert "held: float" in str(raised.value) and "hold=0.0" in str(raised.value)
+
+
+def test_counts_in_reprs_are_singular_for_one():
+    t300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    one = keldrim.analyse_laminate(keldrim.Layup([t300], [(1, 0)]))
+    assert repr(one).startswith("<Laminate of 1 ply, 1 material, h=0.000125")
+
+
+def test_missing_values_are_none_never_stand_ins():
+    """Growth.Nxx has no critical2; a ratio k >= 0 has no tensile critical1; no
+    mode buckles a plate with no expansion as the temperature changes."""
+    t300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    inert = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.0, 0.0, 0.000125)
+    plate = keldrim.Plate(0.5, 0.25)
+    laminate = keldrim.analyse_laminate(keldrim.symmetric_layup([t300], [(1, 0), (1, 90)]))
+    assert keldrim.buckling(laminate, plate, keldrim.Growth.Nxx, 0.0).critical2 is None
+    ratio = keldrim.buckling(laminate, plate, keldrim.Growth.BothInRatio, 0.5)
+    assert ratio.critical1 is None and ratio.critical2.Nxx < 0
+    cold = keldrim.analyse_laminate(keldrim.symmetric_layup([inert], [(1, 0)]))
+    assert keldrim.thermal_buckling(cold, plate, 20.0).critical_temperature is None
+    sweep = keldrim.sweep_solve(keldrim.Stacks([t300], np.array([[0.0, 90.0]], np.float32)),
+                                keldrim.Loading(keldrim.Case.Buckling), plate)
+    assert np.isnan(sweep.critical_Nxx[0, 1]) and not np.isnan(sweep.critical_Nxx[0, 0])
+    assert np.isnan(sweep.critical_temperature[0])
+
+
+def test_caveats_come_with_the_results():
+    """The README's plate buckles under Nxx alone at -2982.35 N/m (mode [2, 1]):
+    Nxx held beyond that while Nyy grows is said, and so is a deflection under it."""
+    t300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    laminate = keldrim.analyse_laminate(
+        keldrim.symmetric_layup([t300], [(1, 0), (1, 90), (1, 0), (1, 90)]))
+    plate = keldrim.Plate(0.5, 0.25)
+    held = keldrim.buckling(laminate, plate, keldrim.Growth.Nyy, -3000.0)
+    assert held.caveats.held_load_buckles and bool(held.caveats)
+    assert (held.caveats.held_alone.m, held.caveats.held_alone.n) == (2, 1)
+    past = keldrim.sinusoidal_s4(laminate, plate, 100.0, -3000.0, 0.0)
+    assert past.caveats.past_buckling and past.caveats.past_buckling_mode.m == 2
+    assert not keldrim.sinusoidal_s4(laminate, plate, 100.0, -2900.0, 0.0).caveats
+    strip = keldrim.buckling(laminate, keldrim.Plate(20, 0.2), keldrim.Growth.Nxx, 0.0)
+    assert strip.caveats.mode_at_search_edge and strip.critical1.m == 50
+    longer = keldrim.buckling(laminate, keldrim.Plate(20, 0.2), keldrim.Growth.Nxx, 0.0,
+                              extend=True)
+    assert not longer.caveats.mode_at_search_edge and longer.critical1.Nxx > strip.critical1.Nxx

@@ -154,11 +154,21 @@ def test_solution_sweep_matches_one_at_a_time(stacks, plates, loading, threads):
         assert same_bits(sweep.centre_deflection[i, :len(table)], table), i
         assert np.isnan(sweep.centre_deflection[i, len(table):width]).all(), i
         for c, critical in enumerate((solution.buckling.critical1, solution.buckling.critical2)):
+            if critical is None:  # a load that does not exist: NaN, mode 0, 0
+                assert np.isnan(sweep.critical_Nxx[i, c]) and np.isnan(sweep.critical_Nyy[i, c])
+                assert list(sweep.mode[i, c]) == [0, 0], i
+                continue
             assert same_bits(sweep.critical_Nxx[i, c], np.float32(critical.Nxx)), i
             assert same_bits(sweep.critical_Nyy[i, c], np.float32(critical.Nyy)), i
             assert list(sweep.mode[i, c]) == [critical.m, critical.n], i
         thermal = solution.thermal
-        assert same_bits(sweep.critical_temperature[i], np.float32(thermal.critical_temperature))
+        if thermal.critical_temperature is None:
+            assert np.isnan(sweep.critical_temperature[i]), i
+        else:
+            assert same_bits(sweep.critical_temperature[i],
+                             np.float32(thermal.critical_temperature)), i
+        for caveat in ("held_load_buckles", "mode_at_search_edge", "past_buckling"):
+            assert getattr(sweep, caveat)[i] == getattr(solution.caveats, caveat), (i, caveat)
         assert list(sweep.thermal_mode[i]) == [thermal.m, thermal.n], i
         assert same_bits(sweep.d16_over_d11[i], np.float32(solution.orthotropy.d16_over_d11))
         assert same_bits(sweep.d26_over_d22[i], np.float32(solution.orthotropy.d26_over_d22))

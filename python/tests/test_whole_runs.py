@@ -46,11 +46,26 @@ def expected_result(record, loading):
         return {"deflection": deflection[:1]}
     if kind in (keldrim.Case.UniformPressure, keldrim.Case.PatchLoad, keldrim.Case.PointLoad):
         return {"deflection": deflection[:record.max_terms]}
+    # Where the program's search found no mode (mode 0, 0) it prints its
+    # starting value, +-1.0E30; the module gives None there (NaN in arrays).
     if kind == keldrim.Case.Buckling:
-        return {"loads": bits_array([buckling[0], buckling[3]]),
-                "modes": [int(w) for w in (buckling[1], buckling[2], buckling[4], buckling[5])]}
-    return {"temperature": record.floats("temperature"),
-            "modes": [int(w) for w in buckling[1:3]]}
+        loads = bits_array([buckling[0], buckling[3]])
+        modes = [int(w) for w in (buckling[1], buckling[2], buckling[4], buckling[5])]
+        return {"loads": np.where(np.array(modes[0::2]) == 0, np.float32(np.nan), loads),
+                "modes": modes}
+    modes = [int(w) for w in buckling[1:3]]
+    temperature = record.floats("temperature")
+    return {"temperature": temperature if modes[0] else np.full(1, np.nan, np.float32),
+            "modes": modes}
+
+
+def value(critical, attribute):
+    """A critical load's Nxx or Nyy, NaN where the module says there is none."""
+    return np.float32(np.nan) if critical is None else getattr(critical, attribute)
+
+
+def modes(*criticals):
+    return [w for c in criticals for w in ((0, 0) if c is None else (c.m, c.n))]
 
 
 def result_of(solution, loading):
@@ -58,12 +73,13 @@ def result_of(solution, loading):
     kind = solution.kind
     if kind == keldrim.Case.Buckling:
         c1, c2 = solution.buckling.critical1, solution.buckling.critical2
-        first = c1.Nyy if loading.growth == keldrim.Growth.Nyy else c1.Nxx
-        return {"loads": np.array([first, c2.Nxx], dtype=np.float32),
-                "modes": [c1.m, c1.n, c2.m, c2.n]}
+        first = value(c1, "Nyy" if loading.growth == keldrim.Growth.Nyy else "Nxx")
+        return {"loads": np.array([first, value(c2, "Nxx")], dtype=np.float32),
+                "modes": modes(c1, c2)}
     if kind == keldrim.Case.ThermalBuckling:
         t = solution.thermal
-        return {"temperature": np.array([t.critical_temperature], dtype=np.float32),
+        temperature = np.nan if t.critical_temperature is None else t.critical_temperature
+        return {"temperature": np.array([temperature], dtype=np.float32),
                 "modes": [t.m, t.n]}
     return {"deflection": solution.centre_deflection}
 
@@ -103,11 +119,12 @@ def direct_solution(laminate, plate, loading):
             loading.growth, loading.ratio_k)
         b = keldrim.buckling(laminate, plate, loading.growth, held, checks=False)
         c1, c2 = b.critical1, b.critical2
-        first = c1.Nyy if loading.growth == keldrim.Growth.Nyy else c1.Nxx
-        return ({"loads": np.array([first, c2.Nxx], dtype=np.float32),
-                 "modes": [c1.m, c1.n, c2.m, c2.n]}, b.orthotropy)
+        first = value(c1, "Nyy" if loading.growth == keldrim.Growth.Nyy else "Nxx")
+        return ({"loads": np.array([first, value(c2, "Nxx")], dtype=np.float32),
+                 "modes": modes(c1, c2)}, b.orthotropy)
     th = keldrim.thermal_buckling(laminate, plate, t.assembly, checks=False)
-    return ({"temperature": np.array([th.critical_temperature], dtype=np.float32),
+    temperature = np.nan if th.critical_temperature is None else th.critical_temperature
+    return ({"temperature": np.array([temperature], dtype=np.float32),
              "modes": [th.m, th.n]}, th.orthotropy)
 
 
