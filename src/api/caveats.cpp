@@ -60,6 +60,9 @@ void findPastBuckling(const Laminate& laminate, const Plate& plate, const Loadin
                       float firstDeflection, Caveats& caveats)
 {
     const InPlaneLoads N = inPlaneLoads(laminate, loading);
+    if (!(N.Nxx < 0.0) && !(N.Nyy < 0.0)) {
+        return;  // no compression: no mode is softened
+    }
     const double pi = double(kPi);
     const double a = double(plate.a);
     const double r = a / double(plate.b);
@@ -116,8 +119,12 @@ void findHeldLoadBuckling(const AnalysisState& state, const Loading& loading, in
         return;
     }
     // The held load grown alone, the other load zero: option 2 for a held
-    // Nyy, option 1 for a held Nxx.
+    // Nyy, option 1 for a held Nxx. A held load that does not compress
+    // buckles nothing.
     const bool heldNyy = loading.growth == Growth::Nxx;
+    if (!((heldNyy ? loading.Nyy : loading.Nxx) < 0.0f)) {
+        return;
+    }
     LoadSlots alone = state.loadCase.loadValues;
     alone(LoadSlot::Nxx) = 0.0f;
     alone(LoadSlot::Nyy) = 0.0f;
