@@ -4,6 +4,7 @@
 // scaled: sigma(lambda) = thermal + lambda load.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -39,21 +40,6 @@ struct Outcome {
 struct PointState {
     Vector3d thermalStress, loadStress, thermalStrain, loadStrain;
 };
-
-// The smallest mu > 0 at which A mu^2 + B mu + C reaches 1, given C < 1;
-// kNever where it never does.
-inline double firstCrossing(double A, double B, double C)
-{
-    const double c0 = C - 1.0;
-    const double disc = B * B - 4.0 * A * c0;
-    if (B > 0.0 || (B == 0.0 && A > 0.0)) {
-        return disc < 0.0 ? kNever : (-2.0 * c0) / (B + std::sqrt(disc));
-    }
-    if (A <= 0.0) {
-        return kNever;
-    }
-    return (std::sqrt(disc) - B) / (2.0 * A);
-}
 
 // Maximum stress or maximum strain: each component against its allowable
 // of its sign; the first component to reach it.
@@ -117,261 +103,208 @@ inline FailureMode dominantMode(const Limits& L, const Vector3d& s)
     return FailureMode::Shear;
 }
 
-// A criterion on one piece of lambda: index(mu) = A mu^2 + B mu + C.
-struct Quadratic {
-    double A, B, C;
+// ---- the quadratic criteria ---------------------------------------------------
+//
+// Along the path sigma(lambda) = a + lambda b (a the thermal stresses, b the
+// load's), each quadratic criterion of a given form (the signs that choose
+// its strengths) is index(lambda) = A lambda^2 + B lambda + C, its
+// coefficients sums of the same products of the components.
+
+struct Monomials {
+    double bb0, bb1, bb2, b01;   // b0^2, b1^2, b2^2, b0 b1
+    double ab0, ab1, ab2, ab01;  // a0 b0, a1 b1, a2 b2, a0 b1 + a1 b0
+    double aa0, aa1, aa2, a01;   // a0^2, a1^2, a2^2, a0 a1
+    double a0, a1, b0, b1;
 };
 
-// Whether sigma_i is >= 0 inside a piece that starts at lo, given the
-// lambda at which it changes sign (kNever if it does not for lambda > 0).
-inline bool tensileAfter(double lo, double signChange, double a, double b)
+inline Monomials monomials(const Vector3d& a, const Vector3d& b)
 {
-    if (lo >= signChange) {
-        return b >= 0.0;
+    return {b[0] * b[0], b[1] * b[1], b[2] * b[2], b[0] * b[1],
+            a[0] * b[0], a[1] * b[1], a[2] * b[2], a[0] * b[1] + a[1] * b[0],
+            a[0] * a[0], a[1] * a[1], a[2] * a[2], a[0] * a[1],
+            a[0],        a[1],        b[0],        b[1]};
+}
+
+struct Quadratic {
+    double A, B, C;
+
+    double at(double x) const { return (A * x + B) * x + C; }
+};
+
+// Tsai-Hill with X = Xt (tensile1) or Xc, Y = Yt (tensile2) or Yc.
+inline Quadratic tsaiHill(const Limits& L, const Monomials& m, bool tensile1, bool tensile2)
+{
+    const double iX2 = tensile1 ? L.iXt2 : L.iXc2;
+    const double iY2 = tensile2 ? L.iYt2 : L.iYc2;
+    return {(m.bb0 - m.b01) * iX2 + m.bb1 * iY2 + m.bb2 * L.iS2,
+            (2.0 * m.ab0 - m.ab01) * iX2 + 2.0 * (m.ab1 * iY2 + m.ab2 * L.iS2),
+            (m.aa0 - m.a01) * iX2 + m.aa1 * iY2 + m.aa2 * L.iS2};
+}
+
+inline Quadratic tsaiWu(const Limits& L, const Monomials& m)
+{
+    return {L.F11 * m.bb0 + L.F22 * m.bb1 + L.F66 * m.bb2 + 2.0 * L.F12 * m.b01,
+            L.F1 * m.b0 + L.F2 * m.b1 +
+                2.0 * (L.F11 * m.ab0 + L.F22 * m.ab1 + L.F66 * m.ab2 + L.F12 * m.ab01),
+            L.F1 * m.a0 + L.F2 * m.a1 + L.F11 * m.aa0 + L.F22 * m.aa1 + L.F66 * m.aa2 +
+                2.0 * L.F12 * m.a01};
+}
+
+inline Quadratic hashinFibre(const Limits& L, const Monomials& m, bool tensile1)
+{
+    if (tensile1) {
+        return {m.bb0 * L.iXt2 + m.bb2 * L.iS2, 2.0 * (m.ab0 * L.iXt2 + m.ab2 * L.iS2),
+                m.aa0 * L.iXt2 + m.aa2 * L.iS2};
     }
-    return a > 0.0 || (a == 0.0 && b >= 0.0);
+    return {m.bb0 * L.iXc2, 2.0 * m.ab0 * L.iXc2, m.aa0 * L.iXc2};
 }
 
-inline double signChange(double a, double b)
+inline Quadratic hashinMatrix(const Limits& L, const Monomials& m, bool tensile2)
 {
-    const double t = -a / b;
-    return (t > 0.0 && t < kNever) ? t : kNever;
-}
-
-// The strength ratio of a criterion whose form depends on the signs of
-// sigma1 and sigma2: lambda split where either changes sign, each piece a
-// quadratic of its own, and the first piece where the index reaches 1 (at
-// its start, where the form jumps there, or inside it). Returns the ratio and
-// the signs of sigma1 and sigma2 in the piece. piece(s, b, tensile1,
-// tensile2) gives the quadratic in mu of the index of s + mu b.
-template <typename Piece>
-inline double piecewiseRatio(const Vector3d& a, const Vector3d& b, bool split1, bool split2,
-                             const Piece& piece, bool& tensile1, bool& tensile2)
-{
-    const double t1 = split1 ? signChange(a[0], b[0]) : kNever;
-    const double t2 = split2 ? signChange(a[1], b[1]) : kNever;
-    const double first = t1 < t2 ? t1 : t2;
-    const double second = t1 < t2 ? t2 : t1;
-    const double ends[3] = {first, second, kNever};
-    double lo = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        const double hi = ends[i];
-        if (hi <= lo && i > 0) {
-            continue;  // the same sign change twice
-        }
-        tensile1 = tensileAfter(lo, t1, a[0], b[0]);
-        tensile2 = tensileAfter(lo, t2, a[1], b[1]);
-        const Vector3d s = lo == 0.0 ? a : Vector3d{a[0] + lo * b[0], a[1] + lo * b[1], a[2] + lo * b[2]};
-        const Quadratic q = piece(s, b, tensile1, tensile2);
-        if (q.C >= 1.0) {
-            return lo;
-        }
-        const double mu = firstCrossing(q.A, q.B, q.C);
-        if (mu <= hi - lo) {
-            return lo + mu;
-        }
-        if (hi == kNever) {
-            break;
-        }
-        lo = hi;
+    if (tensile2) {
+        return {m.bb1 * L.iYt2 + m.bb2 * L.iS2, 2.0 * (m.ab1 * L.iYt2 + m.ab2 * L.iS2),
+                m.aa1 * L.iYt2 + m.aa2 * L.iS2};
     }
-    return kNever;
+    return {m.bb1 * L.iTwoST2 + m.bb2 * L.iS2,
+            2.0 * (m.ab1 * L.iTwoST2 + m.ab2 * L.iS2) + L.hashinLinear * m.b1,
+            m.aa1 * L.iTwoST2 + L.hashinLinear * m.a1 + m.aa2 * L.iS2};
 }
 
-// ---- the criteria's quadratics and indices -----------------------------------
-
-inline Quadratic tsaiHill(const Limits& L, const Vector3d& s, const Vector3d& b, bool t1, bool t2)
-{
-    const double iX2 = t1 ? L.iXt2 : L.iXc2;
-    const double iY2 = t2 ? L.iYt2 : L.iYc2;
-    return {(b[0] * b[0] - b[0] * b[1]) * iX2 + b[1] * b[1] * iY2 + b[2] * b[2] * L.iS2,
-            (2.0 * s[0] * b[0] - (s[0] * b[1] + s[1] * b[0])) * iX2 + 2.0 * s[1] * b[1] * iY2 +
-                2.0 * s[2] * b[2] * L.iS2,
-            (s[0] * s[0] - s[0] * s[1]) * iX2 + s[1] * s[1] * iY2 + s[2] * s[2] * L.iS2};
-}
-
-inline Quadratic tsaiWu(const Limits& L, const Vector3d& s, const Vector3d& b)
-{
-    return {L.F11 * b[0] * b[0] + L.F22 * b[1] * b[1] + L.F66 * b[2] * b[2] +
-                2.0 * L.F12 * b[0] * b[1],
-            L.F1 * b[0] + L.F2 * b[1] +
-                2.0 * (L.F11 * s[0] * b[0] + L.F22 * s[1] * b[1] + L.F66 * s[2] * b[2] +
-                       L.F12 * (s[0] * b[1] + s[1] * b[0])),
-            L.F1 * s[0] + L.F2 * s[1] + L.F11 * s[0] * s[0] + L.F22 * s[1] * s[1] +
-                L.F66 * s[2] * s[2] + 2.0 * L.F12 * s[0] * s[1]};
-}
-
-inline Quadratic hashinFibre(const Limits& L, const Vector3d& s, const Vector3d& b, bool t1)
-{
-    if (t1) {
-        return {b[0] * b[0] * L.iXt2 + b[2] * b[2] * L.iS2,
-                2.0 * (s[0] * b[0] * L.iXt2 + s[2] * b[2] * L.iS2),
-                s[0] * s[0] * L.iXt2 + s[2] * s[2] * L.iS2};
-    }
-    return {b[0] * b[0] * L.iXc2, 2.0 * s[0] * b[0] * L.iXc2, s[0] * s[0] * L.iXc2};
-}
-
-inline Quadratic hashinMatrix(const Limits& L, const Vector3d& s, const Vector3d& b, bool t2)
-{
-    if (t2) {
-        return {b[1] * b[1] * L.iYt2 + b[2] * b[2] * L.iS2,
-                2.0 * (s[1] * b[1] * L.iYt2 + s[2] * b[2] * L.iS2),
-                s[1] * s[1] * L.iYt2 + s[2] * s[2] * L.iS2};
-    }
-    return {b[1] * b[1] * L.iTwoST2 + b[2] * b[2] * L.iS2,
-            2.0 * (s[1] * b[1] * L.iTwoST2 + s[2] * b[2] * L.iS2) + L.hashinLinear * b[1],
-            s[1] * s[1] * L.iTwoST2 + L.hashinLinear * s[1] + s[2] * s[2] * L.iS2};
-}
-
-inline const Vector3d kNoLoad{0.0, 0.0, 0.0};
+// ---- indices: each criterion at a stress state ---------------------------------
 
 inline double tsaiHillIndex(const Limits& L, const Vector3d& s)
 {
-    return tsaiHill(L, s, kNoLoad, s[0] >= 0.0, s[1] >= 0.0).C;
+    return tsaiHill(L, monomials(s, {}), s[0] >= 0.0, s[1] >= 0.0).C;
 }
 
 inline double tsaiWuIndex(const Limits& L, const Vector3d& s)
 {
-    return tsaiWu(L, s, kNoLoad).C;
+    return tsaiWu(L, monomials(s, {})).C;
 }
 
-inline double hashinFibreIndex(const Limits& L, const Vector3d& s)
+inline double hashinIndex(const Limits& L, const Vector3d& s)
 {
-    return hashinFibre(L, s, kNoLoad, s[0] >= 0.0).C;
+    const Monomials m = monomials(s, {});
+    const double fibre = hashinFibre(L, m, s[0] >= 0.0).C;
+    const double matrix = hashinMatrix(L, m, s[1] >= 0.0).C;
+    return fibre > matrix ? fibre : matrix;
 }
 
-inline double hashinMatrixIndex(const Limits& L, const Vector3d& s)
-{
-    return hashinMatrix(L, s, kNoLoad, s[1] >= 0.0).C;
-}
+// ---- strength ratios -------------------------------------------------------------
 
-// ---- the strength ratios -----------------------------------------------------
-
-inline Outcome tsaiHillRatio(const Limits& L, const Vector3d& a, const Vector3d& b)
+// The smallest lambda > lo at which q reaches 1, given q(lo) < 1; kNever where
+// it never does.
+inline double crossingAfter(const Quadratic& q, double lo)
 {
-    bool t1 = true, t2 = true;
-    const double ratio = piecewiseRatio(
-        a, b, true, true,
-        [&](const Vector3d& s, const Vector3d& load, bool p1, bool p2) {
-            return tsaiHill(L, s, load, p1, p2);
-        },
-        t1, t2);
-    if (ratio == kNever) {
-        return {};
+    const double c0 = q.C - 1.0;
+    const double disc = q.B * q.B - 4.0 * q.A * c0;
+    if (q.A > 0.0) {  // one root past lo: the larger
+        const double root = std::sqrt(disc > 0.0 ? disc : 0.0);
+        return q.B > 0.0 ? (-2.0 * c0) / (q.B + root) : (root - q.B) / (2.0 * q.A);
     }
-    return {ratio, dominantMode(L, {a[0] + ratio * b[0], a[1] + ratio * b[1], a[2] + ratio * b[2]})};
-}
-
-inline Outcome tsaiWuRatio(const Limits& L, const Vector3d& a, const Vector3d& b)
-{
-    const Quadratic q = tsaiWu(L, a, b);
-    const double ratio = q.C >= 1.0 ? 0.0 : firstCrossing(q.A, q.B, q.C);
-    if (ratio == kNever) {
-        return {};
+    if (q.A == 0.0) {
+        return q.B > 0.0 ? -c0 / q.B : kNever;
     }
-    return {ratio, dominantMode(L, {a[0] + ratio * b[0], a[1] + ratio * b[1], a[2] + ratio * b[2]})};
-}
-
-inline Outcome hashinRatio(const Limits& L, const Vector3d& a, const Vector3d& b)
-{
-    bool f1 = true, f2 = true, m1 = true, m2 = true;
-    const double fibre = piecewiseRatio(
-        a, b, true, false,
-        [&](const Vector3d& s, const Vector3d& load, bool p1, bool) {
-            return hashinFibre(L, s, load, p1);
-        },
-        f1, f2);
-    const double matrix = piecewiseRatio(
-        a, b, false, true,
-        [&](const Vector3d& s, const Vector3d& load, bool, bool p2) {
-            return hashinMatrix(L, s, load, p2);
-        },
-        m1, m2);
-    if (fibre <= matrix) {
-        if (fibre == kNever) {
-            return {};
-        }
-        return {fibre, f1 ? FailureMode::FibreTension : FailureMode::FibreCompression};
+    // Concave: the smaller root, where the top lies past lo and reaches 1.
+    if (disc < 0.0 || -q.B / (2.0 * q.A) <= lo) {
+        return kNever;
     }
-    return {matrix, m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression};
+    return (-2.0 * c0) / (q.B + std::sqrt(disc));
 }
 
-// ---- the strength ratios alone, for the first-ply failure ------------------
-//
-// The same ratios as above, without the modes (the first-ply failure finds
-// the mode of its one smallest point afterwards), and with the common case of
-// no sign change for lambda > 0 solved as one quadratic.
-
-inline double maximumRatioOnly(const Vector3d& a, const Vector3d& b, const Vector3d& tension,
-                               const Vector3d& compression)
+// The lambda > 0 at which a + lambda b changes sign, or kNever.
+inline double signChange(double a, double b)
 {
-    double out = kNever;
-    for (std::size_t i = 0; i < 3; ++i) {
-        double ratio;
-        if (a[i] >= tension[i] || a[i] <= -compression[i]) {
-            ratio = 0.0;
-        } else if (b[i] > 0.0) {
-            ratio = (tension[i] - a[i]) / b[i];
-        } else if (b[i] < 0.0) {
-            ratio = (-compression[i] - a[i]) / b[i];
-        } else {
-            continue;
-        }
-        out = ratio < out ? ratio : out;
+    if (a == 0.0 || b == 0.0 || (a < 0.0) == (b < 0.0)) {
+        return kNever;
     }
-    return out;
+    const double t = -a / b;
+    return t < kNever ? t : kNever;
 }
 
+// Whether a + lambda b is >= 0 just after lambda = 0.
 inline bool tensileFromStart(double a, double b)
 {
     return a > 0.0 || (a == 0.0 && b >= 0.0);
 }
 
-inline double quadraticRatio(const Quadratic& q)
+// The strength ratio of a criterion whose form depends on the signs of sigma1
+// (where split1) and sigma2 (where split2): lambda split where either
+// changes sign, each piece with the form of its signs, and the first piece
+// where the index reaches 1, at its start (where the form jumps there) or
+// inside it. form(tensile1, tensile2) gives the piece's quadratic; tensile1
+// and tensile2 are left at the signs of the piece where it fails.
+template <typename Form>
+inline double splitRatio(const Vector3d& a, const Vector3d& b, bool split1, bool split2,
+                         const Form& form, bool& tensile1, bool& tensile2)
 {
-    return q.C >= 1.0 ? 0.0 : firstCrossing(q.A, q.B, q.C);
+    const double change1 = split1 ? signChange(a[0], b[0]) : kNever;
+    const double change2 = split2 ? signChange(a[1], b[1]) : kNever;
+    tensile1 = tensileFromStart(a[0], b[0]);
+    tensile2 = tensileFromStart(a[1], b[1]);
+    Quadratic q = form(tensile1, tensile2);
+    if (q.C >= 1.0) {
+        return 0.0;
+    }
+    double lo = 0.0;
+    double hi = change1 < change2 ? change1 : change2;
+    for (;;) {
+        const double r = crossingAfter(q, lo);
+        if (r <= hi || hi == kNever) {
+            return r;
+        }
+        lo = hi;
+        if (change1 == lo) {
+            tensile1 = b[0] >= 0.0;
+        }
+        if (change2 == lo) {
+            tensile2 = b[1] >= 0.0;
+        }
+        const double next1 = change1 > lo ? change1 : kNever;
+        const double next2 = change2 > lo ? change2 : kNever;
+        hi = next1 < next2 ? next1 : next2;
+        q = form(tensile1, tensile2);
+        if (q.at(lo) >= 1.0) {
+            return lo;
+        }
+    }
 }
 
-inline double tsaiHillRatioOnly(const Limits& L, const Vector3d& a, const Vector3d& b)
+// Every criterion's strength ratio at a point and, where modes is given, its
+// mode there.
+inline std::array<double, kCriteria> pointRatios(const Limits& L, const PointState& p,
+                                                 std::array<FailureMode, kCriteria>* modes)
 {
-    if (signChange(a[0], b[0]) == kNever && signChange(a[1], b[1]) == kNever) {
-        return quadraticRatio(
-            tsaiHill(L, a, b, tensileFromStart(a[0], b[0]), tensileFromStart(a[1], b[1])));
-    }
-    return tsaiHillRatio(L, a, b).ratio;
-}
+    const Vector3d& a = p.thermalStress;
+    const Vector3d& b = p.loadStress;
+    const Outcome stress = maximumRatio(a, b, L.stressTension, L.stressCompression);
+    const Outcome strain =
+        maximumRatio(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression);
+    const Monomials m = monomials(a, b);
 
-inline double tsaiWuRatioOnly(const Limits& L, const Vector3d& a, const Vector3d& b)
-{
-    return quadraticRatio(tsaiWu(L, a, b));
-}
+    bool t1, t2;
+    const double tsaiHillRatio = splitRatio(
+        a, b, true, true, [&](bool p1, bool p2) { return tsaiHill(L, m, p1, p2); }, t1, t2);
+    const Quadratic wu = tsaiWu(L, m);
+    const double tsaiWuRatio = wu.C >= 1.0 ? 0.0 : crossingAfter(wu, 0.0);
+    bool f1, f2, m1, m2;
+    const double fibre = splitRatio(
+        a, b, true, false, [&](bool p1, bool) { return hashinFibre(L, m, p1); }, f1, f2);
+    const double matrix = splitRatio(
+        a, b, false, true, [&](bool, bool p2) { return hashinMatrix(L, m, p2); }, m1, m2);
+    const double hashin = fibre <= matrix ? fibre : matrix;
 
-inline double hashinRatioOnly(const Limits& L, const Vector3d& a, const Vector3d& b)
-{
-    double fibre, matrix;
-    if (signChange(a[0], b[0]) == kNever) {
-        fibre = quadraticRatio(hashinFibre(L, a, b, tensileFromStart(a[0], b[0])));
-    } else {
-        bool t1 = true, t2 = true;
-        fibre = piecewiseRatio(
-            a, b, true, false,
-            [&](const Vector3d& s, const Vector3d& load, bool p1, bool) {
-                return hashinFibre(L, s, load, p1);
-            },
-            t1, t2);
+    if (modes) {
+        auto dominant = [&](double r) {
+            return r == kNever ? FailureMode::None
+                               : dominantMode(L, {a[0] + r * b[0], a[1] + r * b[1], a[2] + r * b[2]});
+        };
+        *modes = {stress.mode, strain.mode, dominant(tsaiHillRatio), dominant(tsaiWuRatio),
+                  hashin == kNever    ? FailureMode::None
+                  : fibre <= matrix ? (f1 ? FailureMode::FibreTension : FailureMode::FibreCompression)
+                                    : (m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression)};
     }
-    if (signChange(a[1], b[1]) == kNever) {
-        matrix = quadraticRatio(hashinMatrix(L, a, b, tensileFromStart(a[1], b[1])));
-    } else {
-        bool t1 = true, t2 = true;
-        matrix = piecewiseRatio(
-            a, b, false, true,
-            [&](const Vector3d& s, const Vector3d& load, bool, bool p2) {
-                return hashinMatrix(L, s, load, p2);
-            },
-            t1, t2);
-    }
-    return fibre < matrix ? fibre : matrix;
+    return {stress.ratio, strain.ratio, tsaiHillRatio, tsaiWuRatio, hashin};
 }
 
 }  // namespace keldrim::failure_detail

@@ -94,16 +94,6 @@ PointState pointState(const PlyFields& f, double z)
     return {f.thermalStress.at(z), f.loadStress.at(z), f.thermalStrain.at(z), f.loadStrain.at(z)};
 }
 
-// The strength ratio of every criterion at a point.
-std::array<Outcome, kCriteria> outcomes(const Limits& L, const PointState& p)
-{
-    return {maximumRatio(p.thermalStress, p.loadStress, L.stressTension, L.stressCompression),
-            maximumRatio(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression),
-            tsaiHillRatio(L, p.thermalStress, p.loadStress),
-            tsaiWuRatio(L, p.thermalStress, p.loadStress),
-            hashinRatio(L, p.thermalStress, p.loadStress)};
-}
-
 Vector3d sum(const Vector3d& a, const Vector3d& b)
 {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
@@ -113,20 +103,9 @@ std::array<double, kCriteria> indices(const Limits& L, const PointState& p)
 {
     const Vector3d s = sum(p.thermalStress, p.loadStress);
     const Vector3d e = sum(p.thermalStrain, p.loadStrain);
-    const double fibre = hashinFibreIndex(L, s);
-    const double matrix = hashinMatrixIndex(L, s);
     return {maximumIndex(s, L.stressTension, L.stressCompression),
             maximumIndex(e, L.strainTension, L.strainCompression), tsaiHillIndex(L, s),
-            tsaiWuIndex(L, s), fibre > matrix ? fibre : matrix};
-}
-
-std::array<double, kCriteria> ratios(const Limits& L, const PointState& p)
-{
-    return {maximumRatioOnly(p.thermalStress, p.loadStress, L.stressTension, L.stressCompression),
-            maximumRatioOnly(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression),
-            tsaiHillRatioOnly(L, p.thermalStress, p.loadStress),
-            tsaiWuRatioOnly(L, p.thermalStress, p.loadStress),
-            hashinRatioOnly(L, p.thermalStress, p.loadStress)};
+            tsaiWuIndex(L, s), hashinIndex(L, s)};
 }
 
 // The running smallest ratio of each criterion.
@@ -163,7 +142,9 @@ struct Smallest {
                 pointState(fields(k), positions(laminate, k)[std::size_t(position[c])]);
             f.ply = ply[c] + 1;
             f.position = Position(position[c]);
-            f.mode = outcomes(L, state)[c].mode;
+            std::array<FailureMode, kCriteria> modes;
+            pointRatios(L, state, &modes);
+            f.mode = modes[c];
             for (std::size_t i = 0; i < 3; ++i) {
                 f.N[i] = f.factor * load.N[i];
                 f.M[i] = f.factor * load.M[i];
@@ -248,13 +229,13 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
         const std::array<double, 3> z = positions(laminate, k);
         for (std::size_t p = 0; p < 3; ++p) {
             const PointState state = pointState(f, z[p]);
-            const std::array<double, kCriteria> r = ratios(L, state);
-            const std::array<Outcome, kCriteria> o = outcomes(L, state);
+            std::array<FailureMode, kCriteria> modes;
+            const std::array<double, kCriteria> r = pointRatios(L, state, &modes);
             const std::array<double, kCriteria> index = indices(L, state);
             for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
                 out.index[c][k][p] = index[c];
                 out.ratio[c][k][p] = r[c];
-                out.mode[c][k][p] = o[c].mode;
+                out.mode[c][k][p] = modes[c];
             }
             smallest.consider(r, int(k), int(p));
         }
@@ -279,7 +260,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         const PlyFields& f = fields(k);
         const std::array<double, 3> z = positions(laminate, k);
         for (std::size_t p = 0; p < 3; ++p) {
-            smallest.consider(ratios(L, pointState(f, z[p])), int(k), int(p));
+            smallest.consider(pointRatios(L, pointState(f, z[p]), nullptr), int(k), int(p));
         }
     }
     return smallest.result(load, limits, laminate, fields);
