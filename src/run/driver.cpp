@@ -28,7 +28,9 @@ void writeFailureLine(int errors, const char* what, const char* detail)
 }
 
 // The warnings of a run's results that the dialogue has not given already
-// (it gives the angle rule's own), after what the console has printed.
+// (it gives the angle rule's own), after what the console has printed; for a
+// laminate the angle rule warns about, the general solution's value beside
+// the printed one.
 void warnBeside(const ComputedRun& run, Console& console, int errors)
 {
     if (errors < 0) {
@@ -44,6 +46,12 @@ void warnBeside(const ComputedRun& run, Console& console, int errors)
             flushed = true;
         }
         sys::writeLine(errors, {"keldrim: warning: ", w.text, "\n"});
+    }
+    if (const auto general = generalSolutionWarning(run.laminate, run.plate, run.loading)) {
+        if (!flushed) {
+            console.flush();
+        }
+        sys::writeLine(errors, {"keldrim: warning: ", general->text, "\n"});
     }
 }
 

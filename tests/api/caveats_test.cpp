@@ -14,6 +14,7 @@
 #include "keldrim/describe.h"
 #include "keldrim/laminate.h"
 #include "keldrim/plate.h"
+#include "keldrim/ritz.h"
 
 namespace keldrim {
 namespace {
@@ -224,6 +225,27 @@ TEST(Warnings, EachCaveatIsWordedWithItsNumbers)
     sound.kind = Case::SinusoidalS4;
     sound.transverse = 100.0f;
     EXPECT_TRUE(warnings(l, kReadmePlate, sound, solve(l, kReadmePlate, sound)).empty());
+}
+
+// The general solution's line: only where the angle rule warns, with the
+// value compareWithRitz gives and its difference from the printed value.
+TEST(Warnings, GeneralSolutionBesideAnglePlies)
+{
+    Loading buckles;
+    buckles.kind = Case::Buckling;
+    const Laminate anglePly = analyseLaminate(
+        symmetricLayup({kT300}, std::vector<Ply>{{1, 45.0f}, {1, -45.0f}}));
+    const auto w = generalSolutionWarning(anglePly, kReadmePlate, buckles);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_EQ(w->key, "general-solution");
+    const RitzComparison r = compareWithRitz(anglePly, kReadmePlate, buckles);
+    ASSERT_TRUE(r.first.value.has_value());
+    EXPECT_NE(w->text.find(resultText(float(*r.first.value))), std::string::npos) << w->text;
+    EXPECT_NE(w->text.find(resultText(specialOrthotropy(anglePly).d16OverD11)), std::string::npos);
+
+    EXPECT_FALSE(generalSolutionWarning(readmeLaminate(), kReadmePlate, buckles).has_value());
+    const Laminate unsymmetric = analyseLaminate({{kT300}, {{1, 45.0f}, {1, 0.0f}}});
+    EXPECT_FALSE(generalSolutionWarning(unsymmetric, kReadmePlate, buckles).has_value());
 }
 
 }  // namespace
