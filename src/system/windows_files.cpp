@@ -19,7 +19,15 @@
 //   once the new file is in place.
 // There are no signals to hold back: a run ended during a save (Ctrl-C, a
 // closed console) may leave its temporary or its backup beside the file,
-// which a later save of the file removes.
+// which a later save of the file removes. One ended inside ReplaceFileW may
+// leave the file's name empty, the old content under the backup name alone:
+// the next run that reads or saves the file first puts the backup back under
+// the file's name (and says so), and a clean-up never removes a backup while
+// the file's name is empty.
+//
+// Runs at the same time never see a file half-written: the new content is
+// complete before it takes the name, and a file open for reading shares no
+// deletion, so that it cannot be replaced while it is read.
 
 // rand_s, the C runtime's call for the system's random numbers.
 #define _CRT_RAND_S
@@ -27,10 +35,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "system/files.h"
 #include "system/system.h"
@@ -299,12 +309,26 @@ bool replaceExisting(const std::string& nameText, const std::wstring& name, DWOR
         failNow();
     }
     const std::wstring backup = wide(temporaryName(nameText, kBackupSuffix));
-    if (::ReplaceFileW(name.c_str(), temp.name().c_str(), backup.c_str(), 0, nullptr, nullptr)) {
-        temp.release();
-        ::DeleteFileW(backup.c_str());
-        return true;
+    // A run reading the file holds it open without sharing its deletion, for
+    // the few milliseconds the read takes: the replacement waits for it
+    // (about a second at most), as a save on other systems waits for the
+    // reader's lock. Both names are as they were after such a failure.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::ReplaceFileW(name.c_str(), temp.name().c_str(), backup.c_str(), 0, nullptr,
+                           nullptr)) {
+            temp.release();
+            ::DeleteFileW(backup.c_str());
+            return true;
+        }
+        error = ::GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_UNABLE_TO_REMOVE_REPLACED) ||
+            !exists(::GetFileAttributesW(name.c_str())) ||
+            exists(::GetFileAttributesW(backup.c_str()))) {
+            break;
+        }
+        ::Sleep(10);
     }
-    const DWORD error = ::GetLastError();
     if (exists(::GetFileAttributesW(name.c_str()))) {
         // The file is there, as the failure left it: the temporary goes, and
         // the backup too, where one was made.
@@ -339,6 +363,69 @@ bool placeNew(const std::wstring& name, Temporary& temp)
     fail(error);
 }
 
+std::string narrow(const wchar_t* name);
+
+// The file's temporaries of one kind (`suffix`) beside it: their names
+// (with the file's directory) and when each was last written.
+struct Found {
+    std::string name;
+    std::uint64_t written = 0;  // in 100 ns since 1601
+};
+
+std::uint64_t ticks(const FILETIME& time)
+{
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+std::vector<Found> temporariesOf(const std::string& name, std::string_view suffix)
+{
+    std::vector<Found> found;
+    const std::size_t base = baseNameStart(name);
+    const std::string directory = name.substr(0, base);
+    const std::string_view ownName = std::string_view(name).substr(base);
+    const std::wstring pattern = wide(directory + "." + name.substr(base) + ".*");
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return found;
+    }
+    do {
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                0 &&
+            isTemporaryNameOf(narrow(entry.cFileName), ownName, suffix)) {
+            found.push_back({directory + narrow(entry.cFileName), ticks(entry.ftLastWriteTime)});
+        }
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return found;
+}
+
+// A save stopped inside ReplaceFileW can leave the file's name empty, its old
+// content under the backup name alone: that backup (the latest, should there
+// be more) is put back under the name. The backup's name when it was, else
+// nothing. (The new content may be whole in a temporary beside it too, but
+// nothing tells a complete one from one a run was still writing: the old
+// content, which was whole, is the one put back.)
+std::string restoreStoppedSave(const std::string& name)
+{
+    const std::wstring target = wide(name);
+    if (exists(::GetFileAttributesW(target.c_str())) || !missing(::GetLastError())) {
+        return {};
+    }
+    std::vector<Found> backups = temporariesOf(name, kBackupSuffix);
+    std::sort(backups.begin(), backups.end(),
+              [](const Found& a, const Found& b) { return a.written > b.written; });
+    for (const Found& backup : backups) {
+        if (::MoveFileExW(wide(backup.name).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return backup.name;
+        }
+        if (exists(::GetFileAttributesW(target.c_str()))) {
+            break;  // the name has a file again, put there by another run
+        }
+    }
+    return {};
+}
+
 std::string narrow(const wchar_t* name)
 {
     std::string result;
@@ -351,34 +438,25 @@ std::string narrow(const wchar_t* name)
 // A temporary file or backup left beside the file by a run that ended during
 // a save goes at a later save of the file, once it was last written a minute
 // ago or more: a live run is past that step within milliseconds. Only names
-// this program gives are touched; what cannot be removed is left.
+// this program gives are touched; what cannot be removed is left. A backup
+// stays while the file's name is empty: it holds the file's only content.
 void removeStaleTemporaries(const std::string& name)
 {
     constexpr std::uint64_t kStaleAfter = 60ull * 10000000ull;  // in 100 ns
-    const std::size_t base = baseNameStart(name);
-    const std::string directory = name.substr(0, base);
-    const std::string_view ownName = std::string_view(name).substr(base);
-    const std::wstring pattern = wide(directory + "." + name.substr(base) + ".*");
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    FILETIME now;
-    ::GetSystemTimeAsFileTime(&now);
-    const auto ticks = [](const FILETIME& time) {
-        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    do {
-        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
-                0 &&
-            (isTemporaryNameOf(narrow(entry.cFileName), ownName, kNewSuffix) ||
-             isTemporaryNameOf(narrow(entry.cFileName), ownName, kBackupSuffix)) &&
-            ticks(entry.ftLastWriteTime) + kStaleAfter <= ticks(now)) {
-            ::DeleteFileW(wide(directory + narrow(entry.cFileName)).c_str());
+    FILETIME nowTime;
+    ::GetSystemTimeAsFileTime(&nowTime);
+    const std::uint64_t now = ticks(nowTime);
+    const bool named = exists(::GetFileAttributesW(wide(name).c_str()));
+    for (const std::string_view suffix : {kNewSuffix, kBackupSuffix}) {
+        if (suffix == kBackupSuffix && !named) {
+            continue;
         }
-    } while (::FindNextFileW(search, &entry));
-    ::FindClose(search);
+        for (const Found& left : temporariesOf(name, suffix)) {
+            if (left.written + kStaleAfter <= now) {
+                ::DeleteFileW(wide(left.name).c_str());
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -387,6 +465,7 @@ DataFileContent readDataFile(const std::string& name, std::size_t limit)
 {
     DataFileContent file;
     try {
+        file.restored = restoreStoppedSave(name);
         Handle handle(openForReading(wide(name)));
         if (!handle.valid()) {
             return file;  // a link to nothing: read as empty
@@ -431,6 +510,7 @@ SaveResult saveFile(const std::string& name, std::string_view content, Temporari
 {
     SaveResult result;
     try {
+        result.restored = restoreStoppedSave(name);
         const std::wstring target = wide(name);
         DWORD attributes = ::GetFileAttributesW(target.c_str());
         if (exists(attributes)) {

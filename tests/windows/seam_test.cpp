@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -49,7 +50,7 @@ void put(const char* name, const std::string& content)
     ::CloseHandle(file);
 }
 
-// The names in the working directory, "." and ".." left out.
+// The names in the working directory, "." and ".." left out, in order.
 std::vector<std::string> namesHere()
 {
     std::vector<std::string> names;
@@ -65,6 +66,7 @@ std::vector<std::string> namesHere()
         }
     } while (::FindNextFileA(search, &entry));
     ::FindClose(search);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -190,6 +192,88 @@ void staleTemporaries()
     removeEverything();
 }
 
+// Sets when a file was last written, `seconds` ago.
+void age(const char* name, unsigned seconds)
+{
+    const HANDLE file = ::CreateFileA(name, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= seconds * 10000000ull;  // in 100 ns
+    const FILETIME then{time.LowPart, time.HighPart};
+    ::SetFileTime(file, nullptr, nullptr, &then);
+    ::CloseHandle(file);
+}
+
+// A run killed inside ReplaceFileW can leave what it leaves there: the
+// file's name gone, the old content under the backup name alone, the new
+// content whole in the temporary. The next run that reads the file, and the
+// next that saves it, first put the backup back under the name and say so;
+// nothing removes the backup while it is the file's only content, even when
+// it is more than a minute old.
+void stoppedReplacement()
+{
+    const char* const backup = ".answer.txt.abcdefghijkl.old";
+    const char* const newFile = ".answer.txt.mnopqrstuvwx.new";
+    for (const bool reading : {true, false}) {
+        const std::string label = reading ? "a stopped replacement, then a read: "
+                                          : "a stopped replacement, then a save: ";
+        put(backup, kOld);
+        put(newFile, kNew);
+        age(backup, 120);
+        if (reading) {
+            const keldrim::sys::DataFileContent file =
+                keldrim::sys::readDataFile("answer.txt", 1 << 20);
+            check(!file.problem, label + "read");
+            check(file.content == kOld, label + "the old content is read");
+            check(file.restored == backup, label + "the backup is named: " + file.restored);
+            check(namesHere() == std::vector<std::string>{newFile, "answer.txt"},
+                  label + "the backup is the file again");
+        }
+        const keldrim::sys::SaveResult saved = saveFile("answer.txt", kNew);
+        check(!saved.problem, label + "saved");
+        check(saved.restored == (reading ? "" : backup),
+              label + "the save names what it put back: " + saved.restored);
+        check(contentOf("answer.txt") == kNew, label + "the new content is saved");
+        removeEverything();
+    }
+    // Only a backup, more than a minute old, and no file: never removed.
+    put(backup, kOld);
+    age(backup, 120);
+    put("PPROPS", kOld);
+    check(!saveFile("PPROPS", kNew).problem, "a save of another file succeeds");
+    check(namesHere() == std::vector<std::string>{backup, "PPROPS"},
+          "a backup that is a file's only content stays");
+    removeEverything();
+}
+
+// A file that a run is reading is replaced once the read is over: the save
+// waits for the reader rather than fail.
+void replacedAfterARead()
+{
+    put("answer.txt", kOld);
+    const HANDLE reader = ::CreateFileA("answer.txt", GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE closer = ::CreateThread(
+        nullptr, 0,
+        [](void* handle) -> DWORD {
+            ::Sleep(200);
+            ::CloseHandle(static_cast<HANDLE>(handle));
+            return 0;
+        },
+        reader, 0, nullptr);
+    const keldrim::sys::SaveResult saved = saveFile("answer.txt", kNew);
+    ::WaitForSingleObject(closer, INFINITE);
+    ::CloseHandle(closer);
+    check(!saved.problem, "a save meeting a reader: error " + std::to_string(saved.problem.error));
+    check(contentOf("answer.txt") == kNew, "a save meeting a reader: the new content");
+    check(namesHere() == std::vector<std::string>{"answer.txt"},
+          "a save meeting a reader: nothing else is left");
+    removeEverything();
+}
+
 // ---------------------------------------------------------------- reading
 
 void reading()
@@ -264,6 +348,8 @@ int main()
     keldrim::sys::prepareProcess();
     saveCases();
     staleTemporaries();
+    stoppedReplacement();
+    replacedAfterARead();
     reading();
     consoleBytes();
     errorTexts();
