@@ -193,6 +193,37 @@ TEST(PlyResponse, MomentStretchesTheTopAndOrdersPliesFromTheBottom)
                      r.strainPlate[1][0][0] + r.strainPlate[1][2][0]);
 }
 
+// Any stack, symmetric or not, with more kinds of ply than the analysis
+// keeps formed: the plate-axis stresses, linear through each ply, integrate
+// back to the applied N and M (dT = 0), by the exact integral of each ply's
+// straight line.
+TEST(PlyResponse, StressesIntegrateToTheAppliedResultants)
+{
+    std::vector<float> angles;
+    for (int k = 0; k < 40; ++k) {
+        angles.push_back(float(-87 + 4.5 * k));
+    }
+    const Laminate lam = stack(angles, materials::AS4_3501_6(), false);
+    const PlyLoad load{{3e4, -1e4, 5e3}, {2.0, -3.0, 1.5}, 0.0};
+    const PlyResponse r = plyResponse(lam, load);
+    ASSERT_EQ(r.plies, 40);
+    double N[3] = {}, M[3] = {};
+    for (std::size_t k = 0; k < 40; ++k) {
+        const double zb = lam.z[k], zt = lam.z[k + 1];
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double sb = r.stressPlate[k][0][i], st = r.stressPlate[k][2][i];
+            const double slope = (st - sb) / (zt - zb);
+            N[i] += (zt - zb) * (sb + st) / 2;
+            M[i] += slope * (zt * zt * zt - zb * zb * zb) / 3 +
+                    (sb - slope * zb) * (zt * zt - zb * zb) / 2;
+        }
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(N[i], load.N[i], 1e-5 * 3e4) << i;
+        EXPECT_NEAR(M[i], load.M[i], 1e-5 * 3.0) << i;
+    }
+}
+
 TEST(PlyResponse, RefusesANonFiniteLoad)
 {
     const Laminate lam = stack({0.0f});
