@@ -60,6 +60,15 @@ async function runCase(browser, origin, caseDir) {
       assert.match(got.status, new RegExp(`status ${expected.status}\\)`));
     } else {
       assert.match(got.status, /ended normally/);
+      // A normal run's warnings (standard error) stand in the terminal after
+      // its report, each a line of its own; the rest is the console's.
+      const rows = screen.split('\n');
+      for (const warning of expected.stderr.split('\n').filter((line) => line !== '')) {
+        const at = rows.indexOf(warning);
+        assert.ok(at >= 0, `the screen shows the warning ${JSON.stringify(warning)}`);
+        rows.splice(at, 1);
+      }
+      screen = rows.join('\n');
     }
     assertDialogue(screen, expected.stdout, answers, { mayStopEarly: true });
     assert.deepEqual(got.files, expected.files);

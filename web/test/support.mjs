@@ -66,7 +66,10 @@ export function echoOf(answer) {
 // the answers in the order typed. (Trailing empty rows are not on the screen.)
 // Every answer must have been taken unless the run may stop before the last.
 export function assertDialogue(screenText, consoleText, answers, { mayStopEarly = false } = {}) {
-  const screen = screenText.split('\n').map((l) => l.replace(/ +$/, ''));
+  // The warnings a normal run writes on standard error after its report share
+  // the terminal; they are not the console's rows.
+  const screen = screenText.split('\n').map((l) => l.replace(/ +$/, ''))
+    .filter((l) => !l.startsWith('keldrim: warning: '));
   const expected = rows(consoleText);
   const echoes = answers.map(echoOf);
   const memo = new Set();
