@@ -194,6 +194,39 @@ Eigen::VectorXd tridiagonalMode(const Eigen::VectorXd& d, const Eigen::VectorXd&
     return z;
 }
 
+// A := L^-1 A L^-T for the symmetric A (its lower triangle, which alone is
+// read and written) and the lower triangular L (the lower triangle of
+// `factor`): the reduction of A x = mu L L' x to a standard problem, in
+// blocks of columns as LAPACK's sygst (itype 1) does it, with half the work
+// of two triangular solves.
+void reduceToStandard(const Eigen::MatrixXd& factor, Eigen::MatrixXd& A)
+{
+    constexpr Eigen::Index kBlock = 32;
+    const Eigen::Index n = A.rows();
+    for (Eigen::Index k = 0; k < n; k += kBlock) {
+        const Eigen::Index kb = std::min(kBlock, n - k);
+        const Eigen::Index rest = n - k - kb;
+        const auto L11 = factor.block(k, k, kb, kb).triangularView<Eigen::Lower>();
+        // A11 := L11^-1 A11 L11^-T, formed in full from its lower triangle.
+        Eigen::MatrixXd A11 = A.block(k, k, kb, kb).selfadjointView<Eigen::Lower>();
+        L11.solveInPlace(A11);
+        L11.solveInPlace(A11.transpose());
+        A.block(k, k, kb, kb) = A11;
+        if (rest == 0) {
+            break;
+        }
+        auto A21 = A.block(k + kb, k, rest, kb);
+        const auto L21 = factor.block(k + kb, k, rest, kb);
+        auto A22 = A.block(k + kb, k + kb, rest, rest);
+        L11.transpose().solveInPlace<Eigen::OnTheRight>(A21);
+        A21.noalias() -= 0.5 * L21 * A11;
+        A22.triangularView<Eigen::Lower>() -= A21 * L21.transpose();
+        A22.triangularView<Eigen::Lower>() -= L21 * A21.transpose();
+        A21.noalias() -= 0.5 * L21 * A11;
+        factor.block(k + kb, k + kb, rest, rest).triangularView<Eigen::Lower>().solveInPlace(A21);
+    }
+}
+
 // One class's extreme eigenvalues mu of G(growing) x = mu (K + G(held)) x,
 // at the block's size and at its first coarseCount unknowns: lambda = -1 / mu,
 // so the most negative mu gives the smallest positive factor and the most
@@ -249,9 +282,8 @@ ClassExtremes classExtremes(const Basis& basis, const Block& block, const Bendin
         out.definite = false;
         return out;
     }
-    const auto L = llt.matrixL();
-    const Eigen::MatrixXd X = L.solve(G);
-    const Eigen::MatrixXd C = L.solve(X.transpose());
+    Eigen::MatrixXd C = G;
+    reduceToStandard(llt.matrixLLT(), C);
     Eigen::VectorXd low;
     Eigen::VectorXd high;
     extremes(C, out.lowest, out.highest, modes ? &low : nullptr, modes ? &high : nullptr);
