@@ -8,6 +8,9 @@ the case's expected report (expected/files/answer.txt), the convergence table's
 in its order. Cases whose run ends before the report (status 1) have no
 results to compare.
 """
+import os
+import pathlib
+
 import numpy as np
 import pytest
 
@@ -131,6 +134,14 @@ def direct_solution(laminate, plate, loading):
 @pytest.fixture(scope="module")
 def records():
     return {case_id(f): run_record(f) for f in REPORTED}
+
+
+@pytest.mark.parametrize("root", [r for r in os.environ.get("KELDRIM_CASES", "").split(":") if r])
+def test_each_case_folder_is_there_or_said_missing(root):
+    # The shared cases lie beside the project's clone when there is one; a
+    # clone of its own runs without them, and says so.
+    if not pathlib.Path(root).is_dir():
+        pytest.skip(f"no {root} beside this clone: its cases are not run")
 
 
 def test_there_are_cases_with_reports():
