@@ -13,8 +13,8 @@
 //   name, holding the whole new file while the old file is still in place;
 // - one that lands while a file is written in place leaves the complete copy
 //   of its new content that the save keeps until then; the file may then be
-//   old, new or partly written. The next run that saves the file must say
-//   that it removes the copy.
+//   old, new or partly written. The next run that saves the file, however
+//   soon after, must say that it removes the copy.
 // Such runs are counted apart.
 //
 //   short form (run by ctest):   keldrim_kill_runs --runs 150
@@ -293,13 +293,8 @@ int main(int argc, char** argv)
                       << (problems.empty() ? "" : "  FAILED") << "\n";
         }
         // The next run that saves a file whose copy was left says so, and
-        // removes the copy (one a minute old: a younger one may be a live run's).
+        // removes the copy, at once: the killed run's lock on it is gone.
         if (!copies.empty()) {
-            for (const auto& [file, copy] : copies) {
-                const timespec then{::time(nullptr) - 120, 0};
-                const timespec times[2] = {then, then};
-                ::utimensat(AT_FDCWD, (dir.path() / copy).c_str(), times, 0);
-            }
             const fs::path errors = scripts.path() / "errors";
             writeFile(scripts.path() / "small", smallRun());
             waitFor(start(dir.path(), scripts.path() / "small", errors.c_str()));
