@@ -241,8 +241,8 @@ struct ClassExtremes {
     Eigen::VectorXd highestMode;
 };
 
-// The extreme eigenvalues of the symmetric C (its lower triangle), and the
-// modes of C for them when `tridiagonal` is given room for its reduction.
+// The extreme eigenvalues of the symmetric C (its lower triangle alone is
+// read) and, when asked, C's eigenvectors for them.
 void extremes(const Eigen::MatrixXd& C, double& lowest, double& highest,
               Eigen::VectorXd* lowestMode, Eigen::VectorXd* highestMode)
 {

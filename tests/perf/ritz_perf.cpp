@@ -119,11 +119,11 @@ int main(int argc, char** argv)
     std::printf("terms %d (blocks of %d unknowns)\n", kRitzDefaultTerms,
                 kRitzDefaultTerms * kRitzDefaultTerms / 2);
     std::printf("buckling    %.2f ms per call (CPU)\n",
-                bestMilliseconds([&] { bucklingCall(laminate); }, 5, 20));
+                bestMilliseconds([&] { bucklingCall(laminate); }, 40, 5));
     std::printf("thermal     %.2f ms per call (CPU)\n",
-                bestMilliseconds([&] { thermalCall(laminate); }, 5, 20));
+                bestMilliseconds([&] { thermalCall(laminate); }, 40, 5));
     std::printf("deflection  %.2f ms per call (CPU)\n",
-                bestMilliseconds([&] { deflectionCall(laminate); }, 5, 50));
+                bestMilliseconds([&] { deflectionCall(laminate); }, 40, 20));
     double one = 1e300;
     double two = 1e300;
     for (int r = 0; r < 3; ++r) {
