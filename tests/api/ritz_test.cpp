@@ -266,6 +266,20 @@ TEST(RitzLowestMode, IsotropicPlateUnderNxxAtEveryAspectRatio)
     }
 }
 
+// [+45/-45]s, 0.33 m x 0.25 m under Nxx, 12 terms: the two lowest critical
+// factors are 506.304 and 507.641 N/m, 0.26 % apart (the whole spectrum of
+// the independent numpy reference, which solves the full matrices without
+// the split into classes: see RitzReference). A solver that iterates about a
+// fixed shift nearer the second (the closed form's value, 30 % higher, is
+// nearer both than zero is) may return it; the factor must be the lowest.
+TEST(RitzLowestMode, TwoModesWithinAQuarterPerCent)
+{
+    const RitzBuckling r =
+        ritzBuckling(laminateOf({45.0f, -45.0f}), {0.33f, 0.25f}, {-1, 0, 0}, {}, 12);
+    ASSERT_TRUE(r.factorPositive);
+    EXPECT_NEAR(*r.factorPositive, 506.30445758529379, 1e-9 * 506.3);
+}
+
 // The mode returned is the lowest one's: at the factor, the plate's energy
 // balance U + V = 0 holds for the shape (it is an eigenvector), and for the
 // square isotropic plate under Nxx it is the single half-wave, largest at the
