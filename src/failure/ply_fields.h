@@ -164,29 +164,14 @@ public:
         Kind& k = count_ < kSize ? kinds_[std::size_t(count_++)] : spare_;
         k.material = p.material;
         k.angle = p.angle;
-        k.direction = direction(p.angle);
-        k.fields = plyFields(laminate_, strains_, ply, k.direction, deltaT_);
+        k.fields = plyFields(laminate_, strains_, ply, direction(p.angle), deltaT_);
         return k.fields;
-    }
-
-    // The direction of the last kind returned (for the plate-axis stresses).
-    Direction directionOf(std::size_t ply)
-    {
-        const Ply& p = laminate_.layup.plies[ply];
-        for (int i = 0; i < count_; ++i) {
-            const Kind& k = kinds_[std::size_t(i)];
-            if (k.material == p.material && k.angle == p.angle) {
-                return k.direction;
-            }
-        }
-        return direction(p.angle);
     }
 
 private:
     struct Kind {
         int material;
         float angle;
-        Direction direction;
         PlyFields fields;
     };
     static constexpr int kSize = 16;

@@ -54,32 +54,55 @@ PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load, Checks ch
     out.plies = int(plies);
     out.load = load;
     const LaminateStrains strains = laminateStrains(laminate, load);
-    Linear plate;
-    for (std::size_t i = 0; i < 3; ++i) {
-        plate.at0[i] = strains.load[i] + strains.thermal[i];
-        plate.slope[i] = strains.load[i + 3] + strains.thermal[i + 3];
+    std::array<double, 6> total;
+    for (std::size_t i = 0; i < 6; ++i) {
+        total[i] = strains.load[i] + strains.thermal[i];
     }
+    const Linear plate{{total[0], total[1], total[2]}, {total[3], total[4], total[5]}};
     out.midplaneStrain = plate.at0;
     out.curvature = plate.slope;
 
-    FieldsCache fields(laminate, strains, load.deltaT);
-    for (std::size_t k = 0; k < plies; ++k) {
-        const PlyFields& f = fields(k);
-        const Rotation r(fields.directionOf(k));
-        Linear strain, stress;
-        for (std::size_t i = 0; i < 3; ++i) {
-            strain.at0[i] = f.loadStrain.at0[i] + f.thermalStrain.at0[i] + f.freeStrain[i];
-            strain.slope[i] = f.loadStrain.slope[i] + f.thermalStrain.slope[i];
-            stress.at0[i] = f.loadStress.at0[i] + f.thermalStress.at0[i];
-            stress.slope[i] = f.loadStress.slope[i] + f.thermalStress.slope[i];
+    // Each kind of ply (material and angle) formed once: its total strain,
+    // stress and plate-axis stress, linear in z.
+    struct Kind {
+        int material;
+        float angle;
+        Linear strain, stress, plateStress;
+    };
+    constexpr int kKinds = 16;
+    std::array<Kind, kKinds> kinds;
+    Kind spare;
+    int count = 0;
+    auto kindOf = [&](const Ply& ply) -> const Kind& {
+        for (int i = 0; i < count; ++i) {
+            const Kind& kind = kinds[std::size_t(i)];
+            if (kind.material == ply.material && kind.angle == ply.angle) {
+                return kind;
+            }
         }
-        const Linear plateStress{r.stressToPlate(stress.at0), r.stressToPlate(stress.slope)};
+        Kind& kind = count < kKinds ? kinds[std::size_t(count++)] : spare;
+        const std::size_t m = std::size_t(ply.material - 1);
+        const Material& material = laminate.layup.materials[m];
+        const Rotation r(direction(ply.angle));
+        const Stiffness Q(laminate.Q[m]);
+        kind.material = ply.material;
+        kind.angle = ply.angle;
+        kind.strain = toPly(r, total);
+        const Vector3d mechanical{kind.strain.at0[0] - double(material.ALP11) * load.deltaT,
+                                  kind.strain.at0[1] - double(material.ALP22) * load.deltaT,
+                                  kind.strain.at0[2]};
+        kind.stress = {Q.stress(mechanical), Q.stress(kind.strain.slope)};
+        kind.plateStress = {r.stressToPlate(kind.stress.at0), r.stressToPlate(kind.stress.slope)};
+        return kind;
+    };
+    for (std::size_t k = 0; k < plies; ++k) {
+        const Kind& kind = kindOf(laminate.layup.plies[k]);
         const std::array<double, 3> z = positions(laminate, k);
         for (std::size_t p = 0; p < 3; ++p) {
             out.strainPlate[k][p] = plate.at(z[p]);
-            out.strainPly[k][p] = strain.at(z[p]);
-            out.stressPly[k][p] = stress.at(z[p]);
-            out.stressPlate[k][p] = plateStress.at(z[p]);
+            out.strainPly[k][p] = kind.strain.at(z[p]);
+            out.stressPly[k][p] = kind.stress.at(z[p]);
+            out.stressPlate[k][p] = kind.plateStress.at(z[p]);
         }
     }
     return out;
