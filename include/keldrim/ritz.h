@@ -18,6 +18,8 @@
 // - In-plane resultants are positive in tension (as in keldrim/plate.h).
 // - Every result says how far it has converged: its value at M and at
 //   M - 2, and their relative change |v(M) - v(M-2)| / |v(M)|.
+// - Every function may be called from several threads at once (the tables
+//   of each M are built once, at its first use).
 //
 // Each function throws InputError for a plate size that is not finite and
 // greater than zero, terms outside kRitzMinTerms..kRitzMaxTerms (0 means
