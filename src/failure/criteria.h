@@ -228,6 +228,18 @@ inline bool tensileFromStart(double a, double b)
     return a > 0.0 || (a == 0.0 && b >= 0.0);
 }
 
+// Where sigma1 and sigma2 change sign along the path, and their signs at its start.
+struct SignChanges {
+    double change1, change2;  // the lambda of each change, or kNever
+    bool tensile1, tensile2;  // the signs just after lambda = 0 (>= 0: tensile)
+};
+
+inline SignChanges signChanges(const Vector3d& a, const Vector3d& b)
+{
+    return {signChange(a[0], b[0]), signChange(a[1], b[1]), tensileFromStart(a[0], b[0]),
+            tensileFromStart(a[1], b[1])};
+}
+
 // The strength ratio of a criterion whose form depends on the signs of sigma1
 // (where split1) and sigma2 (where split2): lambda split where either
 // changes sign, each piece with the form of its signs, and the first piece
@@ -235,13 +247,13 @@ inline bool tensileFromStart(double a, double b)
 // inside it. form(tensile1, tensile2) gives the piece's quadratic; tensile1
 // and tensile2 are left at the signs of the piece where it fails.
 template <typename Form>
-inline double splitRatio(const Vector3d& a, const Vector3d& b, bool split1, bool split2,
+inline double splitRatio(const Vector3d& b, const SignChanges& signs, bool split1, bool split2,
                          const Form& form, bool& tensile1, bool& tensile2)
 {
-    const double change1 = split1 ? signChange(a[0], b[0]) : kNever;
-    const double change2 = split2 ? signChange(a[1], b[1]) : kNever;
-    tensile1 = tensileFromStart(a[0], b[0]);
-    tensile2 = tensileFromStart(a[1], b[1]);
+    const double change1 = split1 ? signs.change1 : kNever;
+    const double change2 = split2 ? signs.change2 : kNever;
+    tensile1 = signs.tensile1;
+    tensile2 = signs.tensile2;
     Quadratic q = form(tensile1, tensile2);
     if (q.C >= 1.0) {
         return 0.0;
@@ -281,17 +293,18 @@ inline std::array<double, kCriteria> pointRatios(const Limits& L, const PointSta
     const Outcome strain =
         maximumRatio(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression);
     const Monomials m = monomials(a, b);
+    const SignChanges signs = signChanges(a, b);
 
     bool t1, t2;
     const double tsaiHillRatio = splitRatio(
-        a, b, true, true, [&](bool p1, bool p2) { return tsaiHill(L, m, p1, p2); }, t1, t2);
+        b, signs, true, true, [&](bool p1, bool p2) { return tsaiHill(L, m, p1, p2); }, t1, t2);
     const Quadratic wu = tsaiWu(L, m);
     const double tsaiWuRatio = wu.C >= 1.0 ? 0.0 : crossingAfter(wu, 0.0);
     bool f1, f2, m1, m2;
     const double fibre = splitRatio(
-        a, b, true, false, [&](bool p1, bool) { return hashinFibre(L, m, p1); }, f1, f2);
+        b, signs, true, false, [&](bool p1, bool) { return hashinFibre(L, m, p1); }, f1, f2);
     const double matrix = splitRatio(
-        a, b, false, true, [&](bool, bool p2) { return hashinMatrix(L, m, p2); }, m1, m2);
+        b, signs, false, true, [&](bool, bool p2) { return hashinMatrix(L, m, p2); }, m1, m2);
     const double hashin = fibre <= matrix ? fibre : matrix;
 
     if (modes) {

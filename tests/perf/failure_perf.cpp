@@ -5,6 +5,7 @@
 //
 //   failure_perf response K   K x (plyResponse + firstPlyFailure, all five
 //                             criteria) of one analysed 24-ply laminate
+//   failure_perf mechanical K the same under N and M alone (dT = 0)
 //   failure_perf analysis K   K x analyseLaminate(symmetricLayup(...)) of the
 //                             same 12 typed angles
 //   failure_perf sweep K      sweepFirstPlyFailure over K random 24-ply
@@ -71,11 +72,15 @@ int main(int argc, char** argv)
     const keldrim::Ply half[12] = {{1, 0.0f},  {1, 45.0f},  {1, -45.0f}, {1, 90.0f},
                                    {1, 0.0f},  {1, 30.0f},  {1, -30.0f}, {1, 60.0f},
                                    {1, -60.0f}, {1, 90.0f}, {1, 15.0f},  {1, -15.0f}};
-    if (std::strcmp(argv[1], "response") == 0) {
+    if (std::strcmp(argv[1], "response") == 0 || std::strcmp(argv[1], "mechanical") == 0) {
         const keldrim::Laminate laminate =
             keldrim::analyseLaminate(keldrim::symmetricLayup(kMaterials, half));
+        keldrim::PlyLoad load = kLoad;
+        if (argv[1][0] == 'm') {
+            load.deltaT = 0.0;
+        }
         for (std::size_t i = 0; i < K; ++i) {
-            const keldrim::PlyResponse r = keldrim::plyResponse(laminate, kLoad);
+            const keldrim::PlyResponse r = keldrim::plyResponse(laminate, load);
             const keldrim::FirstPlyFailure f = keldrim::firstPlyFailure(laminate, r);
             sink = r.stressPly[5][1][0] + f[3].factor;
         }
