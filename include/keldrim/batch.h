@@ -71,6 +71,25 @@ struct SweepWatch {
     std::chrono::milliseconds every{100};
 };
 
+// A watch for the sweeps a thread runs without one of their own: while a
+// scope lives, every such sweep that its thread runs (this file's, and every
+// other sweep of the library) is watched by it, the innermost scope's where
+// scopes nest. A language binding keeps one for the thread that may be
+// interrupted, so that no sweep runs past a Ctrl-C.
+class SweepWatchScope {
+public:
+    explicit SweepWatchScope(const SweepWatch& watch);
+    ~SweepWatchScope();
+    SweepWatchScope(const SweepWatchScope&) = delete;
+    SweepWatchScope& operator=(const SweepWatchScope&) = delete;
+
+    // The watch of the innermost scope on the calling thread, or none.
+    static const SweepWatch* current();
+
+private:
+    const SweepWatch* outer_;
+};
+
 // analyseLaminate for each laminate of a sweep.
 void forEachLaminate(const Stacks& stacks,
                      const std::function<void(std::size_t, const Laminate&)>& keep,

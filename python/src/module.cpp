@@ -706,6 +706,14 @@ PYBIND11_MODULE(_keldrim, m)
 {
     using namespace keldrim;
 
+    // Every sweep run from the thread that imports the module (where Ctrl-C
+    // lands), the other bindings' sweeps too, stops within a tick of a
+    // Ctrl-C: a watch of the signals alone, for as long as the module lives.
+    // (sweep_laminates and sweep_solve pass their own, which also reports
+    // progress.)
+    static PythonWatch signalsOnly{py::none()};
+    static const SweepWatchScope watchingSignals(signalsOnly.watch);
+
     m.doc() = R"(Laminated-plate mechanics by classical lamination theory, in single precision.
 
 The numbers are the keldrim console program's own, bit for bit: this module

@@ -42,10 +42,30 @@ LONG_SWEEP = textwrap.dedent("""
 """)
 
 
-@pytest.mark.parametrize("progress", [None, True], ids=["quiet", "with a bar"])
-def test_ctrl_c_stops_a_long_sweep_within_two_seconds(progress):
+# Another binding's sweep, watched all the same: ten thousand Rayleigh-Ritz
+# buckling searches, a minute or more.
+LONG_RITZ_SWEEP = textwrap.dedent("""
+    import sys
+    import numpy as np
+    import keldrim
+    material = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    stacks = keldrim.Stacks([material], np.full((10_000, 8), 30.0, np.float32))
+    print("started", flush=True)
+    try:
+        keldrim.sweep_ritz_buckling(stacks, keldrim.Plate(0.5, 0.25), (-1.0, 0.0, 0.0))
+    except KeyboardInterrupt:
+        print("interrupted", flush=True)
+        sys.exit(0)
+    print("ran to its end", flush=True)
+""")
+
+
+@pytest.mark.parametrize("script, progress", [
+    (LONG_SWEEP, None), (LONG_SWEEP, True), (LONG_RITZ_SWEEP, None)],
+    ids=["quiet", "with a bar", "another binding's sweep"])
+def test_ctrl_c_stops_a_long_sweep_within_two_seconds(script, progress):
     # (Bytes, not text: the bar's carriage returns are kept as they are.)
-    child = subprocess.Popen([sys.executable, "-c", LONG_SWEEP.format(progress=progress)],
+    child = subprocess.Popen([sys.executable, "-c", script.format(progress=progress)],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              env=dict(os.environ))
     try:

@@ -28,7 +28,25 @@ bool holdsRows(std::size_t size, std::size_t rows, std::size_t each)
     return each == 0 ? size == 0 : size % each == 0 && size / each == rows;
 }
 
+// The watch of the innermost SweepWatchScope on this thread.
+thread_local const SweepWatch* scopeWatch = nullptr;
+
 }  // namespace
+
+SweepWatchScope::SweepWatchScope(const SweepWatch& watch) : outer_(scopeWatch)
+{
+    scopeWatch = &watch;
+}
+
+SweepWatchScope::~SweepWatchScope()
+{
+    scopeWatch = outer_;
+}
+
+const SweepWatch* SweepWatchScope::current()
+{
+    return scopeWatch;
+}
 
 std::size_t problemCount(std::size_t laminates, std::size_t plates, std::size_t loadings)
 {

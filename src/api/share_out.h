@@ -25,7 +25,8 @@ namespace keldrim::api_detail {
 // might throw too); after the threads have ended, the first item's
 // exception goes on, an InputError with the item named ("laminate 3: ...").
 //
-// Without a watch, the first run is on the calling thread. With one, the
+// Without a watch (given, or of a SweepWatchScope on the calling thread),
+// the first run is on the calling thread. With one, the
 // calling thread computes nothing (unless the system starts no thread for a
 // run): it waits for the runs, calling watch->tick(done, count) about every
 // watch->every; a tick that throws stops every run after the item it is on,
@@ -41,6 +42,9 @@ void shareOut(std::size_t count, unsigned threads, const char* item, const Work&
         threads = std::max(1u, std::thread::hardware_concurrency());
     }
     const std::size_t runs = std::min<std::size_t>(threads, count);
+    if (watch == nullptr) {
+        watch = SweepWatchScope::current();
+    }
     const bool watched = watch != nullptr && watch->tick;
 
     // How each run ended: at the item that threw, if one did (nothing here

@@ -645,8 +645,8 @@ void forEachLeftover(const std::string& file, bool remove, std::vector<std::stri
             int locked = -1;
             while ((locked = ::flock(held.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
             }
-            struct stat now {};
-            if (locked == 0 && ::fstat(held.get(), &now) == 0 && now.st_nlink == 0) {
+            struct stat opened {};
+            if (locked == 0 && ::fstat(held.get(), &opened) == 0 && opened.st_nlink == 0) {
                 continue;  // removed while it was being looked at
             }
             if (locked == 0) {

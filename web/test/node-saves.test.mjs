@@ -2,6 +2,8 @@
 // files is flushed (fsync of the new file) before it takes its name, and the
 // directory is flushed after; nothing but the four files is left. Without
 // strace the test says so and stops with status 1 (make test installs it).
+// And a data file that is a FIFO is refused at once, as the native program
+// refuses it, instead of a wait for a writer that never comes.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -59,6 +61,24 @@ for (const oldFiles of [false, true]) {
   } catch (e) {
     ++failures;
     console.log(`not ok - ${oldFiles ? 'old' : 'new'} files: ${e.message}`);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+{
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-node-fifo-'));
+  try {
+    assert.equal(spawnSync('mkfifo', [path.join(dir, 'PPROPS')]).status, 0, 'mkfifo');
+    const run = spawnSync(program, [], { cwd: dir, input: 'Y\n', timeout: 10000 });
+    assert.equal(run.signal, null, 'keldrim-node still waited after 10 seconds');
+    assert.equal(run.status, 1);
+    assert.equal(String(run.stderr),
+                 'keldrim: PPROPS is a FIFO, not a data file the program can read\n');
+    assert.deepEqual(fs.readdirSync(dir), ['PPROPS']);
+    console.log('ok - keldrim-node refuses a data file that is a FIFO at once');
+  } catch (e) {
+    ++failures;
+    console.log(`not ok - a FIFO as a data file: ${e.message}`);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
