@@ -543,6 +543,14 @@ TEST(PlateMoments, S1HoldsTheAssemblyStrain)
     const PlyResponse r = plyResponse(lam, load);
     expectNear(r.midplaneStrain[0], double(lam.alphaX) * 100.0, 1e-5, "eps0x");
     expectNear(r.midplaneStrain[1], double(lam.alphaY) * 100.0, 1e-5, "eps0y");
+    // S2/S1: Nxx carried along x, the y strain alone held at assembly.
+    loading.kind = Case::SinusoidalS2S1;
+    loading.Nxx = -3.0e4f;
+    const PlyLoad s2s1 = plateLoad(plateMoments(lam, kPlate, loading, 0.1, 0.1));
+    EXPECT_EQ(s2s1.N[0], -3.0e4);
+    const PlyResponse q = plyResponse(lam, s2s1);
+    expectNear(q.midplaneStrain[1], double(lam.alphaY) * 100.0, 1e-5, "S2/S1 eps0y");
+    EXPECT_LT(q.midplaneStrain[0], double(lam.alphaX) * 100.0);  // shortened by Nxx
 }
 
 // ---- Sweeps and the library ------------------------------------------------------
