@@ -407,8 +407,12 @@ std::string comparedText(const RitzCompared& c)
     if (!c.value || !c.closedForm) {
         return "no value beside the printed one";
     }
+    const std::string printed = resultText(float(*c.closedForm));
+    if (!std::isfinite(c.difference)) {
+        return resultText(float(*c.value)) + " (beside the printed " + printed + ")";
+    }
     return resultText(float(*c.value)) + " (" + percent(c.difference) + " from the printed " +
-           resultText(float(*c.closedForm)) + ")";
+           printed + ")";
 }
 
 }  // namespace

@@ -246,8 +246,20 @@ private:
                      "\", expected the one-line pause prompt");
             }
         }
-        if (!result_.err.empty()) {
-            fail("status 0 but stderr holds \"" + escaped(result_.err) + "\"");
+        // A normal run writes on standard error only whole warning lines,
+        // none of them with a difference that is not a number.
+        std::size_t line = 0;
+        while (line < result_.err.size()) {
+            const std::size_t end = result_.err.find('\n', line);
+            const std::string text = result_.err.substr(line, end == std::string::npos
+                                                                  ? std::string::npos
+                                                                  : end - line);
+            if (end == std::string::npos || text.rfind("keldrim: warning: ", 0) != 0 ||
+                text.find("nan %") != std::string::npos || text.find("inf %") != std::string::npos) {
+                fail("status 0 but stderr holds \"" + escaped(result_.err) + "\"");
+                break;
+            }
+            line = end + 1;
         }
     }
 
