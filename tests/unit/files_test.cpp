@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -34,6 +36,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/files.h"
@@ -594,6 +597,55 @@ TEST_P(SaveTest, AHardLinkedFileStaysOneFile)
     EXPECT_EQ(fs::hard_link_count("PPROPS"), 2u);
     EXPECT_EQ(entries(), (std::set<std::string>{"PPROPS", "other"}));
     EXPECT_EQ(fs::directory_iterator("other")->path().filename(), "PPROPS.link");
+}
+
+// The locks that keep runs at the same time apart, held here by the test as
+// another run would hold them: a save in place waits while a run reads the
+// file (a shared lock), and a read waits while a run writes it in place (an
+// exclusive one); each goes on, whole, once the other lets go. A save that
+// renames a new file into place waits for nobody: the reader keeps the old
+// file.
+TEST_P(SaveTest, SavesInPlaceAndReadsWaitForEachOthersLocks)
+{
+    struct Case {
+        const char* name;
+        bool hardLinked;  // written in place
+        bool saving;      // the call that meets the lock: a save, or a read
+        int held;         // the lock the other run holds
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a save in place meets a reader", true, true, LOCK_SH, true},
+        {"a read meets a save in place", true, false, LOCK_EX, true},
+        {"a rename meets a reader", false, true, LOCK_SH, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("PPROPS", "OLD\r\n");
+        if (c.hardLinked) {
+            fs::create_hard_link("PPROPS", "PPROPS.link");
+        }
+        const int other = ::open("PPROPS", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, c.held), 0);
+        std::atomic<bool> done{false};
+        std::string read;
+        std::thread call([&] {
+            if (c.saving) {
+                save("PPROPS", "NEW\r\n");
+            } else {
+                read = sys::readDataFile("PPROPS", 100).content;
+            }
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(done.load(), !c.waits);
+        ::close(other);  // the other run ends
+        call.join();
+        EXPECT_EQ(c.saving ? contentOf("PPROPS") : read, c.saving ? "NEW\r\n" : "OLD\r\n");
+        fs::remove("PPROPS");
+        fs::remove("PPROPS.link");
+    }
 }
 
 // A symbolic link is followed to its file, which takes the new content in its
