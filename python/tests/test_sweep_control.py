@@ -234,3 +234,26 @@ def test_the_shapes_the_docstring_names_are_taken():
         assert [p.material for p in stacks.layup(6).plies[:4]] == [1, 2, 2, 1]
     one = keldrim.Stacks([T300], [0, 45], thicknesses=[[2e-4]])
     assert one.layup(0).materials[0].thickness == np.float32(2e-4)
+
+
+# (id, call, message): a whole number in a refusal is printed whole, every
+# digit, not as a float ("2.14748365e+09" once).
+WHOLE_NUMBERS = [
+    ("the largest series size", lambda: keldrim.sweep_solve(
+        keldrim.Stacks([T300], np.zeros(4)),
+        keldrim.Loading(keldrim.Case.PatchLoad, series_size=2147483647, transverse=1.0), PLATE),
+     "problem 0: the series size (the maximum value of m = n) must be from 1 to 50, "
+     "not 2147483647"),
+    ("the largest material number", lambda: keldrim.sweep_laminates(
+        keldrim.Stacks([T300], np.zeros((1, 2)), ply_materials=[1, 2147483647])),
+     "laminate 0: the material number of ply 2 must name one of the 1 materials, "
+     "not 2147483647"),
+]
+
+
+@pytest.mark.parametrize("call, message", [c[1:] for c in WHOLE_NUMBERS],
+                         ids=[c[0] for c in WHOLE_NUMBERS])
+def test_whole_numbers_in_refusals_are_printed_whole(call, message):
+    with pytest.raises(keldrim.InputError) as raised:
+        call()
+    assert str(raised.value) == message
