@@ -107,9 +107,23 @@ def test_stub_signatures_match_the_module():
         signature = getattr(keldrim, node.name).__doc__.splitlines()[0]
         arguments = [a.arg for a in node.args.args + node.args.kwonlyargs]
         listed = [part.split(":")[0].strip().lstrip("*")
-                  for part in signature[signature.index("(") + 1:signature.rindex(")")].split(",")
+                  for part in top_level_parts(signature[signature.index("(") + 1:
+                                                        signature.rindex(") ->")])
                   if part.strip() and part.strip() != "*"]
         assert arguments == listed, node.name
+
+
+def top_level_parts(text):
+    """text split at the commas outside brackets (a default (0.0, 0.0, 0.0) or a
+    type Tuple[float, float] stays whole)."""
+    parts, depth, start = [], 0, 0
+    for i, c in enumerate(text):
+        depth += c in "([{"
+        depth -= c in ")]}"
+        if c == "," and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+    return parts + [text[start:]]
 
 
 def test_docstrings_are_there():
