@@ -39,9 +39,11 @@ Checks checksFor(bool checks)
     return checks ? Checks::Made : Checks::Skipped;
 }
 
-// The shortest text that reads back as the same float, as Python writes a
-// float: with a point or an exponent ("-0.0", "16777216.0", "1e-45"; "inf", "nan").
-std::string text(float value)
+// The shortest text that reads back as the same float (or double), as Python
+// writes a float: with a point or an exponent ("-0.0", "16777216.0", "1e-45";
+// "inf", "nan").
+template <typename Real>
+std::string text(Real value)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -304,17 +306,6 @@ std::string repr(const Material& m)
            ")";
 }
 
-// A double as Python writes it (the shortest text that reads back the same).
-std::string text(double value)
-{
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string s(buffer, end);
-    if (s.find_first_not_of("-0123456789") == std::string::npos) {
-        s += ".0";
-    }
-    return s;
-}
 
 std::string repr(const Ply& p)
 {
