@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Cholesky>
@@ -235,10 +236,9 @@ struct ClassExtremes {
     bool definite = true;
     double lowest = 0.0;   // the most negative mu
     double highest = 0.0;  // the most positive mu
-    double coarseLowest = 0.0;
-    double coarseHighest = 0.0;
     Eigen::VectorXd lowestMode;
     Eigen::VectorXd highestMode;
+    Eigen::MatrixXd C;  // the standard problem (lower triangle), for the coarse one
 };
 
 // The extreme eigenvalues of the symmetric C (its lower triangle alone is
@@ -287,13 +287,12 @@ ClassExtremes classExtremes(const Basis& basis, const Block& block, const Bendin
     Eigen::VectorXd low;
     Eigen::VectorXd high;
     extremes(C, out.lowest, out.highest, modes ? &low : nullptr, modes ? &high : nullptr);
-    const Eigen::Index nc = block.coarseCount;
-    extremes(C.topLeftCorner(nc, nc), out.coarseLowest, out.coarseHighest, nullptr, nullptr);
     if (modes) {
         const auto U = llt.matrixU();
         out.lowestMode = U.solve(low);
         out.highestMode = U.solve(high);
     }
+    out.C = std::move(C);
     return out;
 }
 
@@ -339,7 +338,6 @@ Critical criticalFactors(int terms, const Bending& D, const Plate& plate,
     ClassExtremes classes[2];
     const Block blocks[2] = {blockOf(terms, 0), blockOf(terms, 1)};
     double largest = 0.0;
-    double coarseLargest = 0.0;
     for (int c = 0; c < 2; ++c) {
         classes[c] = classExtremes(tables, blocks[c], D, plate, growing, held, shapes);
         if (!classes[c].definite) {
@@ -347,22 +345,53 @@ Critical criticalFactors(int terms, const Bending& D, const Plate& plate,
             return out;
         }
         largest = std::max({largest, -classes[c].lowest, classes[c].highest});
-        coarseLargest =
-            std::max({coarseLargest, -classes[c].coarseLowest, classes[c].coarseHighest});
     }
+    const double zero = kZeroEigenvalue * largest;
     const int low = classes[0].lowest <= classes[1].lowest ? 0 : 1;
     const int high = classes[0].highest >= classes[1].highest ? 0 : 1;
-    factorsOf(classes[low].lowest, classes[high].highest, kZeroEigenvalue * largest, out.positive,
-              out.negative);
-    factorsOf(std::min(classes[0].coarseLowest, classes[1].coarseLowest),
-              std::max(classes[0].coarseHighest, classes[1].coarseHighest),
-              kZeroEigenvalue * coarseLargest, out.coarsePositive, out.coarseNegative);
+    factorsOf(classes[low].lowest, classes[high].highest, zero, out.positive, out.negative);
     if (shapes && out.positive) {
         out.shapePositive = shapeOf(blocks[low], classes[low].lowestMode);
     }
     if (shapes && out.negative) {
         out.shapeNegative = shapeOf(blocks[high], classes[high].highestMode);
     }
+
+    // The coarse problem of each class is its leading block, and its
+    // eigenvalues interlace the class's: its lowest is not below the class's
+    // lowest, its highest not above the class's highest. So an end that has
+    // no factor at `terms` has none at terms - 2, and a class whose extreme
+    // cannot beat the other class's coarse extreme need not be solved.
+    double coarseLowest = 0.0;
+    double coarseHighest = 0.0;
+    bool solved[2] = {false, false};
+    double classLowest[2] = {0.0, 0.0};
+    double classHighest[2] = {0.0, 0.0};
+    const auto solveCoarse = [&](int c) {
+        if (!solved[c]) {
+            const Eigen::Index nc = blocks[c].coarseCount;
+            extremes(classes[c].C.topLeftCorner(nc, nc), classLowest[c], classHighest[c], nullptr,
+                     nullptr);
+            solved[c] = true;
+        }
+    };
+    if (out.positive) {
+        solveCoarse(low);
+        coarseLowest = classLowest[low];
+        if (classes[1 - low].lowest < coarseLowest) {
+            solveCoarse(1 - low);
+            coarseLowest = std::min(coarseLowest, classLowest[1 - low]);
+        }
+    }
+    if (out.negative) {
+        solveCoarse(high);
+        coarseHighest = classHighest[high];
+        if (classes[1 - high].highest > coarseHighest) {
+            solveCoarse(1 - high);
+            coarseHighest = std::max(coarseHighest, classHighest[1 - high]);
+        }
+    }
+    factorsOf(coarseLowest, coarseHighest, zero, out.coarsePositive, out.coarseNegative);
     return out;
 }
 
