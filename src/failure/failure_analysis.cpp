@@ -130,6 +130,8 @@ struct Smallest {
                            const Laminate& laminate, FieldsCache& fields) const
     {
         FirstPlyFailure out;
+        std::array<FailureMode, kCriteria> modes{};
+        int modesAt = -1;  // the point (3 ply + position) whose modes are in modes
         for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
             PlyFailure& f = out[c];
             f.factor = ratio[c];
@@ -137,13 +139,15 @@ struct Smallest {
                 continue;  // ply 0, FailureMode::None, N = M = 0
             }
             const auto k = std::size_t(ply[c]);
-            const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
-            const PointState state =
-                pointState(fields(k), positions(laminate, k)[std::size_t(position[c])]);
+            if (modesAt != 3 * ply[c] + position[c]) {
+                const Limits& L =
+                    limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
+                pointRatios(L, pointState(fields(k), positions(laminate, k)[std::size_t(position[c])]),
+                            &modes);
+                modesAt = 3 * ply[c] + position[c];
+            }
             f.ply = ply[c] + 1;
             f.position = Position(position[c]);
-            std::array<FailureMode, kCriteria> modes;
-            pointRatios(L, state, &modes);
             f.mode = modes[c];
             for (std::size_t i = 0; i < 3; ++i) {
                 f.N[i] = f.factor * load.N[i];
