@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 
@@ -19,8 +20,19 @@ namespace {
 std::string shown(float value)
 {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+#else
+    // A library without the floating-point to_chars (WebAssembly's): the
+    // fewest significant digits that read back as the same float.
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (digits == 9 || std::strtof(text, nullptr) == value || value != value) {
+            return text;
+        }
+    }
+#endif
 }
 
 std::string shown(double value)
