@@ -66,8 +66,8 @@ Block blockOf(int terms, int parity)
     return block;
 }
 
-Eigen::MatrixXd stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D,
-                                const Plate& plate)
+void stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D, const Plate& plate,
+                     Eigen::MatrixXd& K)
 {
     const Scales s = scalesOf(plate);
     const double sx2 = s.sx * s.sx;
@@ -79,7 +79,7 @@ Eigen::MatrixXd stiffnessMatrix(const Basis& basis, const Block& block, const Be
     const double c16 = s.J * 2.0 * D.D16 * sx2 * s.sx * s.sy;
     const double c26 = s.J * 2.0 * D.D26 * s.sx * s.sy * sy2;
     const auto n = static_cast<Eigen::Index>(block.i.size());
-    Eigen::MatrixXd K(n, n);
+    K.resize(n, n);
     for (Eigen::Index r = 0; r < n; ++r) {
         const int i = block.i[static_cast<std::size_t>(r)];
         const int j = block.j[static_cast<std::size_t>(r)];
@@ -98,18 +98,16 @@ Eigen::MatrixXd stiffnessMatrix(const Basis& basis, const Block& block, const Be
             K(t, r) = value;
         }
     }
-    return K;
 }
 
-Eigen::MatrixXd loadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N,
-                           const Plate& plate)
+void addLoadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N,
+                   const Plate& plate, Eigen::MatrixXd& A)
 {
     const Scales s = scalesOf(plate);
     const double cxx = s.J * N.Nxx * s.sx * s.sx;
     const double cyy = s.J * N.Nyy * s.sy * s.sy;
     const double cxy = s.J * N.Nxy * s.sx * s.sy;
     const auto n = static_cast<Eigen::Index>(block.i.size());
-    Eigen::MatrixXd G(n, n);
     for (Eigen::Index r = 0; r < n; ++r) {
         const int i = block.i[static_cast<std::size_t>(r)];
         const int j = block.j[static_cast<std::size_t>(r)];
@@ -120,11 +118,12 @@ Eigen::MatrixXd loadMatrix(const Basis& basis, const Block& block, const InPlane
             auto Y = [&](int p, int q) { return basis.at(p, q, j, l); };
             const double value = cxx * X(1, 1) * Y(0, 0) + cyy * X(0, 0) * Y(1, 1)
                                  + cxy * (X(1, 0) * Y(0, 1) + X(0, 1) * Y(1, 0));
-            G(r, t) = value;
-            G(t, r) = value;
+            A(r, t) += value;
+            if (t != r) {
+                A(t, r) += value;
+            }
         }
     }
-    return G;
 }
 
 namespace {
@@ -238,18 +237,39 @@ struct ClassExtremes {
     double highest = 0.0;  // the most positive mu
     Eigen::VectorXd lowestMode;
     Eigen::VectorXd highestMode;
-    Eigen::MatrixXd C;  // the standard problem (lower triangle), for the coarse one
+    const Eigen::MatrixXd* C = nullptr;  // the standard problem (lower triangle)
 };
 
+// What one class's solutions work in, kept by each thread from call to call
+// (one set per class, whose sizes differ for an odd M): matrices of this
+// size, allocated and freed at every call, would each time be new pages from
+// the system.
+struct Workspace {
+    Eigen::MatrixXd K;
+    Eigen::MatrixXd C;
+    Eigen::MatrixXd coarse;
+    Eigen::LLT<Eigen::MatrixXd> llt;
+    Eigen::Tridiagonalization<Eigen::MatrixXd> tridiagonal;
+    Eigen::Tridiagonalization<Eigen::MatrixXd> coarseTridiagonal;
+};
+
+Workspace& workspace(int parity)
+{
+    thread_local Workspace classes[2];
+    return classes[parity];
+}
+
 // The extreme eigenvalues of the symmetric C (its lower triangle alone is
-// read) and, when asked, C's eigenvectors for them.
-void extremes(const Eigen::MatrixXd& C, double& lowest, double& highest,
-              Eigen::VectorXd* lowestMode, Eigen::VectorXd* highestMode)
+// read) and, when asked, C's eigenvectors for them; `tridiagonal` holds the
+// reduction.
+void extremes(const Eigen::MatrixXd& C, Eigen::Tridiagonalization<Eigen::MatrixXd>& tridiagonal,
+              double& lowest, double& highest, Eigen::VectorXd* lowestMode,
+              Eigen::VectorXd* highestMode)
 {
     // C's eigenvalues through its tridiagonal form T = Q' C Q (Eigen's
     // Householder reduction and implicit QR); the two modes wanted, of the
     // extreme eigenvalues found, from T and Q (tridiagonalMode).
-    const Eigen::Tridiagonalization<Eigen::MatrixXd> tridiagonal(C);
+    tridiagonal.compute(C);
     const Eigen::VectorXd diagonal = tridiagonal.diagonal();
     const Eigen::VectorXd offDiagonal = tridiagonal.subDiagonal();
     Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen;
@@ -263,36 +283,39 @@ void extremes(const Eigen::MatrixXd& C, double& lowest, double& highest,
     }
 }
 
-ClassExtremes classExtremes(const Basis& basis, const Block& block, const Bending& D,
+ClassExtremes classExtremes(const Basis& basis, const Block& block, int parity, const Bending& D,
                             const Plate& plate, const InPlaneLoads& growing,
                             const InPlaneLoads& held, bool modes)
 {
     ClassExtremes out;
-    Eigen::MatrixXd K = stiffnessMatrix(basis, block, D, plate);
+    Workspace& w = workspace(parity);
+    stiffnessMatrix(basis, block, D, plate, w.K);
     if (held.Nxx != 0.0 || held.Nyy != 0.0 || held.Nxy != 0.0) {
-        K += loadMatrix(basis, block, held, plate);
+        addLoadMatrix(basis, block, held, plate, w.K);
     }
-    const Eigen::MatrixXd G = loadMatrix(basis, block, growing, plate);
     // The symmetric-definite problem reduced to a standard one with the
     // Cholesky factor of K: C = L^-1 G L^-T, x = L^-T y. The coarse unknowns
     // come first, so that the coarse problem's K, L and C are the leading
     // blocks of these.
-    const Eigen::LLT<Eigen::MatrixXd> llt(K);
-    if (llt.info() != Eigen::Success) {
+    w.llt.compute(w.K);
+    if (w.llt.info() != Eigen::Success) {
         out.definite = false;
         return out;
     }
-    Eigen::MatrixXd C = G;
-    reduceToStandard(llt.matrixLLT(), C);
+    const auto n = static_cast<Eigen::Index>(block.i.size());
+    w.C.setZero(n, n);
+    addLoadMatrix(basis, block, growing, plate, w.C);
+    reduceToStandard(w.llt.matrixLLT(), w.C);
     Eigen::VectorXd low;
     Eigen::VectorXd high;
-    extremes(C, out.lowest, out.highest, modes ? &low : nullptr, modes ? &high : nullptr);
+    extremes(w.C, w.tridiagonal, out.lowest, out.highest, modes ? &low : nullptr,
+             modes ? &high : nullptr);
     if (modes) {
-        const auto U = llt.matrixU();
+        const auto U = w.llt.matrixU();
         out.lowestMode = U.solve(low);
         out.highestMode = U.solve(high);
     }
-    out.C = std::move(C);
+    out.C = &w.C;
     return out;
 }
 
@@ -339,7 +362,7 @@ Critical criticalFactors(int terms, const Bending& D, const Plate& plate,
     const Block blocks[2] = {blockOf(terms, 0), blockOf(terms, 1)};
     double largest = 0.0;
     for (int c = 0; c < 2; ++c) {
-        classes[c] = classExtremes(tables, blocks[c], D, plate, growing, held, shapes);
+        classes[c] = classExtremes(tables, blocks[c], c, D, plate, growing, held, shapes);
         if (!classes[c].definite) {
             out.heldLoadsBuckle = true;
             return out;
@@ -370,7 +393,9 @@ Critical criticalFactors(int terms, const Bending& D, const Plate& plate,
     const auto solveCoarse = [&](int c) {
         if (!solved[c]) {
             const Eigen::Index nc = blocks[c].coarseCount;
-            extremes(classes[c].C.topLeftCorner(nc, nc), classLowest[c], classHighest[c], nullptr,
+            Workspace& w = workspace(c);
+            w.coarse = classes[c].C->topLeftCorner(nc, nc);
+            extremes(w.coarse, w.coarseTridiagonal, classLowest[c], classHighest[c], nullptr,
                      nullptr);
             solved[c] = true;
         }
@@ -406,14 +431,17 @@ Deflections deflectionAt(int terms, const Bending& D, const Plate& plate, const 
     // antisymmetric mode.
     if (loaded) {
         const Block odd = blockOf(terms, 1);
-        const Eigen::MatrixXd A =
-            stiffnessMatrix(tables, odd, D, plate) + loadMatrix(tables, odd, N, plate);
-        out.beyondBuckling = Eigen::LLT<Eigen::MatrixXd>(A).info() != Eigen::Success;
+        Workspace& w = workspace(1);
+        stiffnessMatrix(tables, odd, D, plate, w.K);
+        addLoadMatrix(tables, odd, N, plate, w.K);
+        out.beyondBuckling = w.llt.compute(w.K).info() != Eigen::Success;
     }
     const Block even = blockOf(terms, 0);
-    Eigen::MatrixXd A = stiffnessMatrix(tables, even, D, plate);
+    Workspace& w = workspace(0);
+    Eigen::MatrixXd& A = w.K;
+    stiffnessMatrix(tables, even, D, plate, A);
     if (loaded) {
-        A += loadMatrix(tables, even, N, plate);
+        addLoadMatrix(tables, even, N, plate, A);
     }
 
     const std::vector<double>* load = nullptr;
@@ -454,14 +482,16 @@ Deflections deflectionAt(int terms, const Bending& D, const Plate& plate, const 
     // The coarse unknowns come first: the coarse system is the leading block
     // of this one, and so is its Cholesky factor.
     const Eigen::Index nc = even.coarseCount;
-    const Eigen::LLT<Eigen::MatrixXd> llt(A);
+    const Eigen::LLT<Eigen::MatrixXd>& llt = w.llt.compute(A);
     if (llt.info() == Eigen::Success) {
         out.fine = at.dot(llt.solve(F));
-        const Eigen::MatrixXd Lc = llt.matrixL().toDenseMatrix().topLeftCorner(nc, nc);
-        Eigen::VectorXd c = Lc.triangularView<Eigen::Lower>().solve(F.head(nc));
-        Lc.triangularView<Eigen::Lower>().transpose().solveInPlace(c);
+        const auto Lc = llt.matrixLLT().topLeftCorner(nc, nc).triangularView<Eigen::Lower>();
+        Eigen::VectorXd c = Lc.solve(F.head(nc));
+        Lc.transpose().solveInPlace(c);
         out.coarse = at.head(nc).dot(c);
     } else {
+        // The factorization failed: the system is solved as it stands (K is
+        // still A, which compute() copied and left alone).
         out.beyondBuckling = true;
         out.fine = at.dot(A.partialPivLu().solve(F));
         out.coarse = at.head(nc).dot(A.topLeftCorner(nc, nc).partialPivLu().solve(F.head(nc)));

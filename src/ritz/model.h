@@ -43,11 +43,12 @@ struct Block {
 };
 Block blockOf(int terms, int parity);
 
-// K and G(N) of a block, from tables of at least the block's terms.
-Eigen::MatrixXd stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D,
-                                const Plate& plate);
-Eigen::MatrixXd loadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N,
-                           const Plate& plate);
+// K of a block into K (resized), and G(N) added to A, from tables of at
+// least the block's terms.
+void stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D, const Plate& plate,
+                     Eigen::MatrixXd& K);
+void addLoadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N,
+                   const Plate& plate, Eigen::MatrixXd& A);
 
 // The critical factors of det(K + G(held) + lambda G(growing)) = 0 over
 // both classes, at `terms` and at terms - 2, and, if asked, the modes at
