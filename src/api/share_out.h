@@ -57,6 +57,12 @@ void shareOut(std::size_t count, unsigned threads, const char* item, const Work&
         std::exception_ptr error;
     };
     std::vector<Outcome> outcomes(runs);
+    // Where each run begins: as even a share as can be, the first runs one
+    // item longer where they cannot all be alike (counted without a product
+    // of the count, which could overflow).
+    const auto runStart = [count, runs](std::size_t part) {
+        return part * (count / runs) + std::min(part, count % runs);
+    };
     // Items at or after this one are not begun: the first that threw, or 0
     // when the sweep is stopped.
     std::atomic<std::size_t> stopAt{count};
@@ -84,9 +90,9 @@ void shareOut(std::size_t count, unsigned threads, const char* item, const Work&
     // onCaller: the run is on the calling thread of a watched sweep, which
     // ticks between items.
     auto runPart = [&](std::size_t part, bool onCaller) noexcept {
-        const std::size_t end = count * (part + 1) / runs;
+        const std::size_t end = runStart(part + 1);
         Outcome& outcome = outcomes[part];
-        for (std::size_t i = count * part / runs; i < end; ++i) {
+        for (std::size_t i = runStart(part); i < end; ++i) {
             if (i >= stopAt.load(std::memory_order_relaxed)) {
                 return;
             }

@@ -59,6 +59,31 @@ TEST(SweepSizes, AProductThatOverflowsIsRefused)
     EXPECT_THROW(stackCount(numbered), InputError);
 }
 
+// The runs' shares are counted without a product of the count either: rows of
+// no plies (any number of them holds no angle) give a sweep of 2^63 + 2
+// problems, whose second run begins at 2^62 + 1 (a product would wrap round
+// and leave that run nothing). The sweep is stopped at its first tick.
+TEST(SweepSizes, TheThreadsShareOfAHugeSweepIsCountedWithoutOverflow)
+{
+    const std::size_t huge = (std::size_t{1} << 63) + 2;
+    Stacks rows = rowsOf(0, 0);
+    rows.count = huge;
+    std::atomic<bool> secondHalf{false};
+    struct Stop {};
+    SweepWatch stopping{[](std::size_t, std::size_t) { throw Stop(); },
+                        std::chrono::milliseconds(20)};
+    EXPECT_THROW(forEachLaminate(
+                     rows,
+                     [&](std::size_t i, const Laminate&) {
+                         if (i >= huge / 2) {
+                             secondHalf = true;
+                         }
+                     },
+                     2, Checks::Skipped, &stopping),
+                 Stop);
+    EXPECT_TRUE(secondHalf);
+}
+
 // No problems in, none out, for every sweep; an empty dimension beside one of
 // more than one entry is refused, as any other disagreement.
 TEST(SweepSizes, EmptyInEmptyOut)
