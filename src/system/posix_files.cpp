@@ -173,13 +173,15 @@ int openForReading(const std::string& name)
 // while a file is being saved, so that such a signal never lands between the
 // naming of a new file and its rename, nor inside a write in place; it takes
 // effect when the save is over.
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 class SignalsHeld {
 public:
     SignalsHeld()
     {
         sigset_t held;
         sigemptyset(&held);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        for (int signal : kHeldSignals) {
             sigaddset(&held, signal);
         }
         blocked_ = ::sigprocmask(SIG_BLOCK, &held, &previous_) == 0;
@@ -197,6 +199,33 @@ private:
     sigset_t previous_{};
     bool blocked_ = false;
 };
+
+// Takes the exclusive lock of a write in place, waiting while other runs
+// hold theirs. The signals that end a run are held back meanwhile, so the
+// wait looks for them itself: one that arrives ends the wait, and the save
+// fails before the file is touched (EINTR); the signal takes effect as the
+// save ends.
+void lockForWriting(int fd)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return;  // a file system without locks
+        }
+        sigset_t pending;
+        if (::sigpending(&pending) == 0) {
+            for (int signal : kHeldSignals) {
+                if (sigismember(&pending, signal) == 1) {
+                    fail(EINTR);
+                }
+            }
+        }
+        const timespec pause{0, 5'000'000};  // 5 ms
+        ::nanosleep(&pause, nullptr);
+    }
+}
 
 std::uint64_t randomBits()
 {
@@ -805,7 +834,7 @@ void saveInPlace(const Target& target, int fd, std::string_view content, Tempora
     }
     // From the first change to the flush the file is this run's alone: a run
     // saving it at the same time waits, and so does one reading it.
-    lockFile(fd, LOCK_EX);
+    lockForWriting(fd);
     struct stat now {};
     if (::fstat(fd, &now) != 0) {
         fail(errno);

@@ -582,6 +582,56 @@ TEST(Saves, ACopyThatCannotBeRemovedIsNamed)
     EXPECT_EQ(readFile(dir.path() / "PPROPS"), newFiles().at("PPROPS"));
 }
 
+// A save in place waits while another run reads its file; a Ctrl-C that comes
+// meanwhile ends the run at once (by the signal, as an interrupted run ends),
+// with the file untouched and no copy left beside it.
+TEST(Saves, ACtrlCWhileASaveWaitsForAReaderEndsTheRunWithTheFileUntouched)
+{
+    TempDir dir;
+    TempDir links;
+    for (const std::string& name : kAllFiles) {
+        writeFile(dir.path() / name, kOld);
+        fs::create_hard_link(dir.path() / name, links.path() / name);
+    }
+    const int reader = ::open((dir.path() / "PPROPS").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+    writeFile(links.path() / ".answers", kWholeRun);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (links.path() / ".answers").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    const std::string program = programPath().string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    std::string pathVar = "PATH=/usr/bin:/bin";
+    std::vector<char*> envp{pathVar.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Long enough for the run to reach its save of PPROPS and wait there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the save did not wait for the reader";
+    ::kill(pid, SIGINT);
+    // The run ends within a second of the Ctrl-C, the reader still reading.
+    bool ended = false;
+    for (int tick = 0; tick < 100 && !ended; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    }
+    ::close(reader);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the run did not end at the Ctrl-C";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(readFile(dir.path() / "PPROPS"), kOld);
+    EXPECT_EQ(entriesIn(dir.path()), kAllFiles);
+}
+
 // A name that leads to a character device (/dev/null) is written as the
 // shell's `>` writes it: the run succeeds and the link stays.
 TEST(Saves, ALinkToDevNullIsWrittenAsTheShellWould)
