@@ -26,11 +26,11 @@ namespace keldrim::api_detail {
 // exception goes on, an InputError with the item named ("laminate 3: ...").
 //
 // Without a watch (given, or of a SweepWatchScope on the calling thread),
-// the first run is on the calling thread. With one, the
-// calling thread computes nothing (unless the system starts no thread for a
-// run): it waits for the runs, calling watch->tick(done, count) about every
-// watch->every; a tick that throws stops every run after the item it is on,
-// and its exception goes on once they have ended.
+// the first run is on the calling thread. With one, the calling thread
+// computes nothing (unless the system starts no thread for a run): it waits
+// for the runs, calling watch->tick(done, count) about every watch->every; a
+// tick that throws stops every run after the item it is on, and its
+// exception goes on once they have ended.
 template <typename Work>
 void shareOut(std::size_t count, unsigned threads, const char* item, const Work& work,
               const SweepWatch* watch = nullptr)
