@@ -341,6 +341,24 @@ TEST(RitzStates, ThermalBucklingIsTheFactorOfTheThermalResultants)
     EXPECT_GT(relative(*withoutShear.factorPositive, *b.factorPositive), 1e-3);
 }
 
+// A ply that shrinks along its fibres as it warms (alpha 11 < 0, as aramid
+// does) makes NxT and NyT of opposite signs: warming and cooling each buckle
+// the plate, and the critical temperature is the nearer of the two.
+TEST(RitzStates, ThermalBucklingOfBothSigns)
+{
+    const Material shrinking{76e9f, 5.5e9f, 0.34f, 2.3e9f, -4e-6f, 79e-6f, 0.0005f};
+    const Laminate l = laminateOf({0.0f, 0.0f}, shrinking);
+    ASSERT_LT(l.thermalResultants[0] * l.thermalResultants[1], 0.0f);
+    const RitzThermalBuckling t = ritzThermalBuckling(l, {0.3f, 0.2f}, 10.0);
+    ASSERT_TRUE(t.deltaTPositive && t.deltaTNegative);
+    EXPECT_GT(*t.deltaTPositive, 0.0);
+    EXPECT_LT(*t.deltaTNegative, 0.0);
+    const double nearer =
+        *t.deltaTPositive < -*t.deltaTNegative ? *t.deltaTPositive : *t.deltaTNegative;
+    EXPECT_EQ(*t.criticalTemperature, 10.0 + nearer);
+    EXPECT_FALSE(t.shapePositive.empty() || t.shapeNegative.empty());
+}
+
 // --- Sweeps -------------------------------------------------------------------------
 
 TEST(RitzSweeps, EachResultHasTheBitsOfTheOneAtATimeCall)
