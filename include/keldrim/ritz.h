@@ -187,20 +187,25 @@ RitzComparison compareWithRitz(const Laminate& laminate, const Plate& plate, con
                                int terms = 0);
 
 // Sweeps over many laminates (keldrim/batch.h: rows of angles or layups), one
-// plate and one loading, shared out over threads; each result has the bits of
-// the one-at-a-time call. A laminate that is refused throws InputError
+// plate and one loading, shared out over threads as every sweep of
+// keldrim/batch.h is (threads, and a SweepWatch, given or of the calling
+// thread's SweepWatchScope, as there); each result has the bits of the
+// one-at-a-time call. A laminate that is refused throws InputError
 // ("laminate i: ...") after every thread has stopped.
 std::vector<RitzBuckling> sweepRitzBuckling(const Stacks& stacks, const Plate& plate,
                                             const InPlaneLoads& growing,
                                             const InPlaneLoads& held = {}, int terms = 0,
-                                            unsigned threads = 0);
+                                            unsigned threads = 0,
+                                            const SweepWatch* watch = nullptr);
 std::vector<RitzThermalBuckling> sweepRitzThermalBuckling(const Stacks& stacks, const Plate& plate,
                                                           double assemblyTemperature = 0.0,
-                                                          int terms = 0, unsigned threads = 0);
+                                                          int terms = 0, unsigned threads = 0,
+                                                          const SweepWatch* watch = nullptr);
 std::vector<RitzDeflection> sweepRitzDeflection(const Stacks& stacks, const Plate& plate,
                                                 const Loading& loading,
                                                 std::optional<double> x = std::nullopt,
                                                 std::optional<double> y = std::nullopt,
-                                                int terms = 0, unsigned threads = 0);
+                                                int terms = 0, unsigned threads = 0,
+                                                const SweepWatch* watch = nullptr);
 
 }  // namespace keldrim

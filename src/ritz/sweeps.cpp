@@ -10,7 +10,8 @@ namespace keldrim {
 namespace {
 
 template <typename Result, typename Solve>
-std::vector<Result> sweep(const Stacks& stacks, unsigned threads, const Solve& solveOne)
+std::vector<Result> sweep(const Stacks& stacks, unsigned threads, const SweepWatch* watch,
+                          const Solve& solveOne)
 {
     std::vector<Result> out(stackCount(stacks));
     if (out.empty()) {
@@ -18,7 +19,7 @@ std::vector<Result> sweep(const Stacks& stacks, unsigned threads, const Solve& s
     }
     api_detail::shareOut(out.size(), threads, "laminate", [&](std::size_t i) {
         out[i] = solveOne(analyseLaminate(stackLayup(stacks, i)));
-    });
+    }, watch);
     return out;
 }
 
@@ -26,22 +27,22 @@ std::vector<Result> sweep(const Stacks& stacks, unsigned threads, const Solve& s
 
 std::vector<RitzBuckling> sweepRitzBuckling(const Stacks& stacks, const Plate& plate,
                                             const InPlaneLoads& growing, const InPlaneLoads& held,
-                                            int terms, unsigned threads)
+                                            int terms, unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
     ritz_detail::checkPlateSize(plate);
-    return sweep<RitzBuckling>(stacks, threads, [&](const Laminate& laminate) {
+    return sweep<RitzBuckling>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzBuckling(laminate, plate, growing, held, terms);
     });
 }
 
 std::vector<RitzThermalBuckling> sweepRitzThermalBuckling(const Stacks& stacks, const Plate& plate,
                                                           double assemblyTemperature, int terms,
-                                                          unsigned threads)
+                                                          unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
     ritz_detail::checkPlateSize(plate);
-    return sweep<RitzThermalBuckling>(stacks, threads, [&](const Laminate& laminate) {
+    return sweep<RitzThermalBuckling>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzThermalBuckling(laminate, plate, assemblyTemperature, terms);
     });
 }
@@ -49,11 +50,11 @@ std::vector<RitzThermalBuckling> sweepRitzThermalBuckling(const Stacks& stacks, 
 std::vector<RitzDeflection> sweepRitzDeflection(const Stacks& stacks, const Plate& plate,
                                                 const Loading& loading, std::optional<double> x,
                                                 std::optional<double> y, int terms,
-                                                unsigned threads)
+                                                unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
     ritz_detail::checkPlateSize(plate);
-    return sweep<RitzDeflection>(stacks, threads, [&](const Laminate& laminate) {
+    return sweep<RitzDeflection>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzDeflection(laminate, plate, loading, x, y, terms);
     });
 }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,29 @@ TEST(RitzSweeps, EachResultHasTheBitsOfTheOneAtATimeCall)
         EXPECT_TRUE(same(deflection[i].deflection,
                          ritzDeflection(l, plate, patch, 0.1, 0.1, 10).deflection)) << i;
     }
+}
+
+// A sweep's watch sees its progress and can stop it, as every sweep's can.
+TEST(RitzSweeps, AWatchThatThrowsStopsTheSweep)
+{
+    Stacks stacks;
+    stacks.materials = {kT300};
+    stacks.count = 400;
+    stacks.plies = 2;
+    for (std::size_t i = 0; i < stacks.count; ++i) {
+        stacks.angles.push_back(float(i % 90));
+        stacks.angles.push_back(-float(i % 90));
+    }
+    std::size_t seen = 0;
+    SweepWatch watch;
+    watch.every = std::chrono::milliseconds(1);
+    watch.tick = [&](std::size_t, std::size_t count) {
+        seen = count;
+        throw std::runtime_error("stopped");
+    };
+    EXPECT_THROW(sweepRitzBuckling(stacks, {0.3f, 0.3f}, {-1, 0, 0}, {}, 14, 2, &watch),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 400u);
 }
 
 // --- Refusals -----------------------------------------------------------------------
