@@ -2,6 +2,7 @@
 // requested size and at two terms fewer, and the results as the header
 // describes them.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,12 +32,6 @@ InPlaneLoads loadAt(const InPlaneLoads& held, const InPlaneLoads& growing, doubl
 {
     return {held.Nxx + factor * growing.Nxx, held.Nyy + factor * growing.Nyy,
             held.Nxy + factor * growing.Nxy};
-}
-
-// The larger of two relative changes.
-double largerChange(double p, double q)
-{
-    return std::max(p, q);
 }
 
 // The mapped coordinate of a point on a span of length L (the middle when
@@ -104,7 +99,7 @@ RitzBuckling ritzBuckling(const Laminate& laminate, const Plate& plate, const In
     out.shapeNegative = fine.shapeNegative;
     out.coarseFactorPositive = fine.coarsePositive;
     out.coarseFactorNegative = fine.coarseNegative;
-    out.change = largerChange(relativeChange(fine.positive, fine.coarsePositive),
+    out.change = std::max(relativeChange(fine.positive, fine.coarsePositive),
                               relativeChange(fine.negative, fine.coarseNegative));
     return out;
 }
@@ -142,7 +137,7 @@ RitzThermalBuckling ritzThermalBuckling(const Laminate& laminate, const Plate& p
     }
     out.coarseDeltaTPositive = fine.coarsePositive;
     out.coarseDeltaTNegative = fine.coarseNegative;
-    out.change = largerChange(relativeChange(fine.positive, fine.coarsePositive),
+    out.change = std::max(relativeChange(fine.positive, fine.coarsePositive),
                               relativeChange(fine.negative, fine.coarseNegative));
     return out;
 }
