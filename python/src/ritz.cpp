@@ -111,6 +111,31 @@ py::array_t<double> loadsArray(const std::vector<RitzBuckling>& r, bool positive
     return out;
 }
 
+// The state of a pickle, checked for its size.
+py::tuple stateOf(const py::tuple& state, std::size_t size)
+{
+    if (state.size() != size) {
+        throw py::value_error("a pickle of " + std::to_string(state.size()) +
+                              " members is none that this module made (" +
+                              std::to_string(size) + " expected)");
+    }
+    return state;
+}
+
+template <typename T>
+T member(const py::tuple& t, std::size_t i)
+{
+    return t[i].cast<T>();
+}
+
+std::optional<InPlaneLoads> loadsFrom(const py::handle& h)
+{
+    if (h.is_none()) {
+        return std::nullopt;
+    }
+    return loadsOf(h.cast<Triple>());
+}
+
 }  // namespace
 
 void bindRitz(py::module_& m)
@@ -148,6 +173,31 @@ void bindRitz(py::module_& m)
                       "The larger relative change of the two factors from M - 2 to M.")
         .def_readonly("held_loads_buckle", &RitzBuckling::heldLoadsBuckle,
                       "The held loads alone buckle the plate: no factor is computed.")
+        .def(py::pickle(
+            [](const RitzBuckling& r) {
+                return py::make_tuple(r.terms, r.factorPositive, r.factorNegative,
+                                      tripleOf(r.loadPositive), tripleOf(r.loadNegative),
+                                      r.shapePositive, r.shapeNegative, r.coarseTerms,
+                                      r.coarseFactorPositive, r.coarseFactorNegative, r.change,
+                                      r.heldLoadsBuckle);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 12);
+                RitzBuckling r;
+                r.terms = member<int>(t, 0);
+                r.factorPositive = member<std::optional<double>>(t, 1);
+                r.factorNegative = member<std::optional<double>>(t, 2);
+                r.loadPositive = loadsFrom(t[3]);
+                r.loadNegative = loadsFrom(t[4]);
+                r.shapePositive = member<std::vector<double>>(t, 5);
+                r.shapeNegative = member<std::vector<double>>(t, 6);
+                r.coarseTerms = member<int>(t, 7);
+                r.coarseFactorPositive = member<std::optional<double>>(t, 8);
+                r.coarseFactorNegative = member<std::optional<double>>(t, 9);
+                r.change = member<double>(t, 10);
+                r.heldLoadsBuckle = member<bool>(t, 11);
+                return r;
+            }))
         .def("__repr__", [](const RitzBuckling& r) {
             return "<RitzBuckling terms=" + std::to_string(r.terms) + " factor_positive=" +
                    std::string(py::repr(py::cast(r.factorPositive))) + " factor_negative=" +
@@ -188,6 +238,28 @@ void bindRitz(py::module_& m)
         .def_readonly("coarse_delta_T_negative", &RitzThermalBuckling::coarseDeltaTNegative)
         .def_readonly("change", &RitzThermalBuckling::change,
                       "The larger relative change of the two critical changes from M - 2 to M.")
+        .def(py::pickle(
+            [](const RitzThermalBuckling& r) {
+                return py::make_tuple(r.terms, r.deltaTPositive, r.deltaTNegative,
+                                      r.criticalTemperature, r.shapePositive, r.shapeNegative,
+                                      r.coarseTerms, r.coarseDeltaTPositive,
+                                      r.coarseDeltaTNegative, r.change);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 10);
+                RitzThermalBuckling r;
+                r.terms = member<int>(t, 0);
+                r.deltaTPositive = member<std::optional<double>>(t, 1);
+                r.deltaTNegative = member<std::optional<double>>(t, 2);
+                r.criticalTemperature = member<std::optional<double>>(t, 3);
+                r.shapePositive = member<std::vector<double>>(t, 4);
+                r.shapeNegative = member<std::vector<double>>(t, 5);
+                r.coarseTerms = member<int>(t, 6);
+                r.coarseDeltaTPositive = member<std::optional<double>>(t, 7);
+                r.coarseDeltaTNegative = member<std::optional<double>>(t, 8);
+                r.change = member<double>(t, 9);
+                return r;
+            }))
         .def("__repr__", [](const RitzThermalBuckling& r) {
             return "<RitzThermalBuckling terms=" + std::to_string(r.terms) +
                    " critical_temperature=" +
@@ -215,6 +287,24 @@ void bindRitz(py::module_& m)
         .def_readonly("beyond_buckling", &RitzDeflection::beyondBuckling,
                       "The in-plane loads have buckled the plate: the value describes no "
                       "equilibrium it keeps.")
+        .def(py::pickle(
+            [](const RitzDeflection& r) {
+                return py::make_tuple(r.terms, r.x, r.y, r.deflection, r.coarseTerms,
+                                      r.coarseDeflection, r.change, r.beyondBuckling);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 8);
+                RitzDeflection r;
+                r.terms = member<int>(t, 0);
+                r.x = member<double>(t, 1);
+                r.y = member<double>(t, 2);
+                r.deflection = member<double>(t, 3);
+                r.coarseTerms = member<int>(t, 4);
+                r.coarseDeflection = member<double>(t, 5);
+                r.change = member<double>(t, 6);
+                r.beyondBuckling = member<bool>(t, 7);
+                return r;
+            }))
         .def("__repr__", [](const RitzDeflection& r) {
             return "<RitzDeflection terms=" + std::to_string(r.terms) +
                    " deflection=" + std::string(py::repr(py::float_(r.deflection))) + ">";
@@ -261,7 +351,21 @@ void bindRitz(py::module_& m)
         .def_readonly("closed_form", &RitzCompared::closedForm)
         .def_readonly("difference", &RitzCompared::difference,
                       "(value - closed_form) / |closed_form| (thermal: relative to the closed "
-                      "form's change from assembly); NaN where either is missing.");
+                      "form's change from assembly); NaN where either is missing.")
+        .def(py::pickle(
+            [](const RitzCompared& c) {
+                return py::make_tuple(c.value, c.coarseValue, c.change, c.closedForm, c.difference);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 5);
+                RitzCompared c;
+                c.value = member<std::optional<double>>(t, 0);
+                c.coarseValue = member<std::optional<double>>(t, 1);
+                c.change = member<double>(t, 2);
+                c.closedForm = member<std::optional<double>>(t, 3);
+                c.difference = member<double>(t, 4);
+                return c;
+            }));
     py::class_<RitzComparison>(m, "RitzComparison",
                                "The general solution's value of what the closed form reports.")
         .def_readonly("kind", &RitzComparison::kind)
@@ -270,7 +374,24 @@ void bindRitz(py::module_& m)
         .def_readonly("first", &RitzComparison::first)
         .def_readonly("second", &RitzComparison::second)
         .def_readonly("s4_supports_assumed", &RitzComparison::s4SupportsAssumed)
-        .def_readonly("beyond_buckling", &RitzComparison::beyondBuckling);
+        .def_readonly("beyond_buckling", &RitzComparison::beyondBuckling)
+        .def(py::pickle(
+            [](const RitzComparison& c) {
+                return py::make_tuple(static_cast<int>(c.kind), c.terms, c.coarseTerms, c.first,
+                                      c.second, c.s4SupportsAssumed, c.beyondBuckling);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 7);
+                RitzComparison c;
+                c.kind = static_cast<Case>(member<int>(t, 0));
+                c.terms = member<int>(t, 1);
+                c.coarseTerms = member<int>(t, 2);
+                c.first = member<RitzCompared>(t, 3);
+                c.second = member<std::optional<RitzCompared>>(t, 4);
+                c.s4SupportsAssumed = member<bool>(t, 5);
+                c.beyondBuckling = member<bool>(t, 6);
+                return c;
+            }));
     m.def(
         "compare_with_ritz",
         [](const Laminate& laminate, const Plate& plate, const Loading& loading,
@@ -290,7 +411,24 @@ void bindRitz(py::module_& m)
         .def_readonly("change", &BucklingSweep::change)
         .def_readonly("held_loads_buckle", &BucklingSweep::heldLoadsBuckle)
         .def_readonly("terms", &BucklingSweep::terms)
-        .def("__len__", [](const BucklingSweep& s) { return s.change.size(); });
+        .def("__len__", [](const BucklingSweep& s) { return s.change.size(); })
+        .def(py::pickle(
+            [](const BucklingSweep& s) {
+                return py::make_tuple(s.factorPositive, s.factorNegative, s.loadPositive,
+                                      s.loadNegative, s.change, s.heldLoadsBuckle, s.terms);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 7);
+                BucklingSweep s;
+                s.factorPositive = member<py::array_t<double>>(t, 0);
+                s.factorNegative = member<py::array_t<double>>(t, 1);
+                s.loadPositive = member<py::array_t<double>>(t, 2);
+                s.loadNegative = member<py::array_t<double>>(t, 3);
+                s.change = member<py::array_t<double>>(t, 4);
+                s.heldLoadsBuckle = member<py::array_t<bool>>(t, 5);
+                s.terms = member<int>(t, 6);
+                return s;
+            }));
     py::class_<ThermalSweep>(m, "RitzThermalBucklingSweep",
                              "ritz_thermal_buckling over many laminates.")
         .def_readonly("delta_T_positive", &ThermalSweep::deltaTPositive)
@@ -298,13 +436,41 @@ void bindRitz(py::module_& m)
         .def_readonly("critical_temperature", &ThermalSweep::criticalTemperature)
         .def_readonly("change", &ThermalSweep::change)
         .def_readonly("terms", &ThermalSweep::terms)
-        .def("__len__", [](const ThermalSweep& s) { return s.change.size(); });
+        .def("__len__", [](const ThermalSweep& s) { return s.change.size(); })
+        .def(py::pickle(
+            [](const ThermalSweep& s) {
+                return py::make_tuple(s.deltaTPositive, s.deltaTNegative, s.criticalTemperature,
+                                      s.change, s.terms);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 5);
+                ThermalSweep s;
+                s.deltaTPositive = member<py::array_t<double>>(t, 0);
+                s.deltaTNegative = member<py::array_t<double>>(t, 1);
+                s.criticalTemperature = member<py::array_t<double>>(t, 2);
+                s.change = member<py::array_t<double>>(t, 3);
+                s.terms = member<int>(t, 4);
+                return s;
+            }));
     py::class_<DeflectionSweep>(m, "RitzDeflectionSweep", "ritz_deflection over many laminates.")
         .def_readonly("deflection", &DeflectionSweep::deflection)
         .def_readonly("change", &DeflectionSweep::change)
         .def_readonly("beyond_buckling", &DeflectionSweep::beyondBuckling)
         .def_readonly("terms", &DeflectionSweep::terms)
-        .def("__len__", [](const DeflectionSweep& s) { return s.change.size(); });
+        .def("__len__", [](const DeflectionSweep& s) { return s.change.size(); })
+        .def(py::pickle(
+            [](const DeflectionSweep& s) {
+                return py::make_tuple(s.deflection, s.change, s.beyondBuckling, s.terms);
+            },
+            [](const py::tuple& state) {
+                const py::tuple t = stateOf(state, 4);
+                DeflectionSweep s;
+                s.deflection = member<py::array_t<double>>(t, 0);
+                s.change = member<py::array_t<double>>(t, 1);
+                s.beyondBuckling = member<py::array_t<bool>>(t, 2);
+                s.terms = member<int>(t, 3);
+                return s;
+            }));
 
     m.def(
         "sweep_ritz_buckling",

@@ -173,3 +173,61 @@ def test_threads_must_be_positive():
     with pytest.raises(ValueError, match="threads"):
         keldrim.sweep_ritz_buckling(keldrim.Stacks([T300], ROWS), SQUARE, (-1.0, 0.0, 0.0),
                                     threads=0)
+
+
+def test_every_result_pickles_and_copies():
+    import copy
+    import pickle
+
+    stacks = keldrim.Stacks([T300], ROWS)
+    plate = keldrim.Plate(0.4, 0.25)
+    patch = keldrim.Loading(keldrim.Case.PatchLoad, series_size=3, transverse=50.0)
+    ratio = keldrim.Loading(keldrim.Case.Buckling, growth=keldrim.Growth.BothInRatio, ratio_k=-0.5)
+    values = [
+        keldrim.ritz_buckling(ANGLE_PLY, SQUARE, (0.0, 0.0, 1.0), terms=6),
+        keldrim.ritz_buckling(ANGLE_PLY, SQUARE, (-1.0, 0.0, 0.0), terms=6),
+        keldrim.ritz_thermal_buckling(ANGLE_PLY, SQUARE, 3.0, terms=6),
+        keldrim.ritz_deflection(ANGLE_PLY, SQUARE, patch, x=0.1, terms=6),
+        keldrim.compare_with_ritz(ANGLE_PLY, SQUARE, ratio, terms=6),
+        keldrim.sweep_ritz_buckling(stacks, plate, (-1.0, 0.0, 0.3), terms=6),
+        keldrim.sweep_ritz_thermal_buckling(stacks, plate, terms=6),
+        keldrim.sweep_ritz_deflection(stacks, plate, patch, terms=6),
+    ]
+    names = {
+        "RitzBuckling": ["terms", "factor_positive", "factor_negative", "load_positive",
+                         "load_negative", "shape_positive", "shape_negative", "coarse_terms",
+                         "coarse_factor_positive", "coarse_factor_negative", "change",
+                         "held_loads_buckle"],
+        "RitzThermalBuckling": ["terms", "delta_T_positive", "delta_T_negative",
+                                "critical_temperature", "shape_positive", "shape_negative",
+                                "coarse_terms", "coarse_delta_T_positive",
+                                "coarse_delta_T_negative", "change"],
+        "RitzDeflection": ["terms", "x", "y", "deflection", "coarse_terms", "coarse_deflection",
+                           "change", "beyond_buckling"],
+        "RitzComparison": ["kind", "terms", "coarse_terms", "s4_supports_assumed",
+                           "beyond_buckling"],
+        "RitzBucklingSweep": ["factor_positive", "factor_negative", "load_positive",
+                              "load_negative", "change", "held_loads_buckle", "terms"],
+        "RitzThermalBucklingSweep": ["delta_T_positive", "delta_T_negative",
+                                     "critical_temperature", "change", "terms"],
+        "RitzDeflectionSweep": ["deflection", "change", "beyond_buckling", "terms"],
+    }
+
+    def same(p, q):
+        if isinstance(p, np.ndarray) or isinstance(q, np.ndarray):
+            return (p is None) == (q is None) and np.array_equal(p, q, equal_nan=True)
+        if isinstance(p, float) and math.isnan(p):
+            return isinstance(q, float) and math.isnan(q)
+        return p == q
+
+    for value in values:
+        for back in (pickle.loads(pickle.dumps(value)), copy.deepcopy(value), copy.copy(value)):
+            assert type(back) is type(value)
+            for name in names[type(value).__name__]:
+                assert same(getattr(back, name), getattr(value, name)), name
+    comparison = pickle.loads(pickle.dumps(values[4]))
+    for part, original in ((comparison.first, values[4].first), (comparison.second, values[4].second)):
+        for name in ("value", "coarse_value", "change", "closed_form", "difference"):
+            assert same(getattr(part, name), getattr(original, name)), name
+    with pytest.raises(ValueError, match="pickle"):
+        keldrim.RitzDeflection.__new__(keldrim.RitzDeflection).__setstate__((1, 2))
