@@ -17,12 +17,6 @@ std::string shown(double value)
     return text;
 }
 
-bool sameMaterial(const Material& p, const Material& q)
-{
-    return p.E11 == q.E11 && p.E22 == q.E22 && p.NU12 == q.NU12 && p.G12 == q.G12 &&
-           p.ALP11 == q.ALP11 && p.ALP22 == q.ALP22 && p.thickness == q.thickness;
-}
-
 }  // namespace
 
 int checkedTerms(int terms)
@@ -61,27 +55,21 @@ void checkLoads(const InPlaneLoads& loads, const char* what)
 
 void requireSymmetricStack(const Layup& layup)
 {
-    const std::size_t n = layup.plies.size();
-    const std::size_t materials = layup.materials.size();
-    for (std::size_t k = 0; k < n / 2; ++k) {
-        const Ply& ply = layup.plies[k];
-        const Ply& mirror = layup.plies[n - 1 - k];
-        const bool known = ply.material >= 1 && mirror.material >= 1 &&
-                           std::size_t(ply.material) <= materials &&
-                           std::size_t(mirror.material) <= materials;
-        const bool same =
-            ply.angle == mirror.angle &&
-            (ply.material == mirror.material ||
-             (known && sameMaterial(layup.materials[std::size_t(ply.material - 1)],
-                                    layup.materials[std::size_t(mirror.material - 1)])));
-        if (!same) {
-            throw InputError("the general solution needs a symmetric stack: ply " +
-                             std::to_string(k + 1) + " (material " + std::to_string(ply.material) +
-                             ", " + shown(double(ply.angle)) + " degrees) differs from its mirror, ply " +
-                             std::to_string(n - k) + " (material " + std::to_string(mirror.material) +
-                             ", " + shown(double(mirror.angle)) + " degrees)");
-        }
+    // The rule is the library's one (keldrim/laminate.h); the words are this
+    // solution's.
+    const int first = firstUnsymmetricPly(layup);
+    if (first == 0) {
+        return;
     }
+    const std::size_t n = layup.plies.size();
+    const std::size_t k = std::size_t(first - 1);
+    const Ply& ply = layup.plies[k];
+    const Ply& mirror = layup.plies[n - 1 - k];
+    throw InputError("the general solution needs a symmetric stack: ply " + std::to_string(k + 1) +
+                     " (material " + std::to_string(ply.material) + ", " +
+                     shown(double(ply.angle)) + " degrees) differs from its mirror, ply " +
+                     std::to_string(n - k) + " (material " + std::to_string(mirror.material) +
+                     ", " + shown(double(mirror.angle)) + " degrees)");
 }
 
 }  // namespace keldrim::ritz_detail
