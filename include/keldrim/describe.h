@@ -5,7 +5,6 @@
 // leading blanks trimmed) beside the value itself.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,16 +127,6 @@ Description describe(const Laminate& laminate, const Plate& plate, const Loading
 std::vector<Warning> warnings(const Laminate& laminate, const Plate& plate,
                               const Loading& loading, const Solution& solution);
 
-// For a laminate whose plies break the dialogue's angle rule (the closed forms
-// then ignore D16 and D26): the warning "general-solution", giving D16/D11,
-// D26/D22 and the Rayleigh-Ritz value of the quantity the closed form reports
-// (keldrim/ritz.h, compareWithRitz at the default terms) with its difference
-// from the closed form's in per cent. Nothing where the rule holds, or where
-// the general solution does not apply (a stack that is not symmetric, a
-// material that cannot be). It solves an eigenproblem, so it is apart from
-// describe().
-std::optional<Warning> generalSolutionWarning(const Laminate& laminate, const Plate& plate,
-                                              const Loading& loading);
 
 // The description as one JSON object: {"laminate", "plate", "case",
 // "results", "series", "modes", "warnings"}, each number as {"text": ...,

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "keldrim/batch.h"
+#include "keldrim/describe.h"
 #include "keldrim/input_error.h"
 #include "keldrim/laminate.h"
 #include "keldrim/plate.h"
@@ -207,5 +208,16 @@ std::vector<RitzDeflection> sweepRitzDeflection(const Stacks& stacks, const Plat
                                                 std::optional<double> y = std::nullopt,
                                                 int terms = 0, unsigned threads = 0,
                                                 const SweepWatch* watch = nullptr);
+
+// For a laminate whose plies break the dialogue's angle rule (the closed forms
+// then ignore D16 and D26): the warning "general-solution", giving D16/D11,
+// D26/D22 and the Rayleigh-Ritz value of the quantity the closed form reports
+// (keldrim/ritz.h, compareWithRitz at the default terms) with its difference
+// from the closed form's in per cent. Nothing where the rule holds, or where
+// the general solution does not apply (a stack that is not symmetric, a
+// material that cannot be). It solves an eigenproblem, so it is apart from
+// describe().
+std::optional<Warning> generalSolutionWarning(const Laminate& laminate, const Plate& plate,
+                                              const Loading& loading);
 
 }  // namespace keldrim

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "api/exact_arithmetic.h"
-#include "keldrim/ritz.h"
 #include "text/fields.h"
 
 namespace keldrim {
@@ -377,79 +376,6 @@ std::vector<Warning> warnings(const Laminate& laminate, const Plate& plate,
 {
     const api_detail::ExactArithmetic exact;
     return warningsOf(laminate, plate, loading, solution);
-}
-
-namespace {
-
-// A relative difference in per cent, one decimal, its sign always shown.
-std::string percent(double relative)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.1f %%", relative * 100.0);
-    return text;
-}
-
-// What the closed form of a case reports, in the dialogue's words.
-std::string quantityOf(const Loading& loading)
-{
-    switch (loading.kind) {
-    case Case::Buckling:
-        return loading.growth == Growth::Nyy ? "the critical Nyy" : "the critical Nxx";
-    case Case::ThermalBuckling:
-        return "the thermal buckling temperature";
-    default:
-        return "the centre deflection";
-    }
-}
-
-std::string comparedText(const RitzCompared& c)
-{
-    if (!c.value || !c.closedForm) {
-        return "no value beside the printed one";
-    }
-    const std::string printed = resultText(float(*c.closedForm));
-    if (!std::isfinite(c.difference)) {
-        return resultText(float(*c.value)) + " (beside the printed " + printed + ")";
-    }
-    return resultText(float(*c.value)) + " (" + percent(c.difference) + " from the printed " +
-           printed + ")";
-}
-
-}  // namespace
-
-std::optional<Warning> generalSolutionWarning(const Laminate& laminate, const Plate& plate,
-                                              const Loading& loading)
-{
-    const SpecialOrthotropy o = specialOrthotropy(laminate);
-    if (!o.angleWarning || firstUnsymmetricPly(laminate.layup) != 0 ||
-        !materialFaults(laminate.layup).empty()) {
-        return std::nullopt;
-    }
-    RitzComparison r;
-    try {
-        r = compareWithRitz(laminate, plate, loading);
-    } catch (const InputError&) {
-        return std::nullopt;  // inputs the general solution cannot take
-    }
-    const api_detail::ExactArithmetic exact;
-    std::string text = "D16/D11 = " + result(o.d16OverD11).text + ", D26/D22 = " +
-                       result(o.d26OverD22).text +
-                       ", which the closed form ignores: the general solution (Rayleigh-Ritz, " +
-                       std::to_string(r.terms) + " terms per direction) gives " +
-                       quantityOf(loading);
-    if (r.second) {
-        text += " " + comparedText(r.first) + " for the first condition and " +
-                comparedText(*r.second) + " for the second";
-    } else {
-        text += " " + comparedText(r.first);
-    }
-    if (r.s4SupportsAssumed) {
-        text += ", with S4-type supports along x = 0, a";
-    }
-    if (r.beyondBuckling) {
-        text += "; the in-plane loads are past its buckling load";
-    }
-    return Warning{"general-solution", text};
 }
 
 }  // namespace keldrim

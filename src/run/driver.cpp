@@ -5,6 +5,7 @@
 
 #include "api/engine.h"
 #include "keldrim/describe.h"
+#include "keldrim/ritz.h"
 #include "input/input.h"
 #include "report/banner.h"
 #include "report/report.h"
