@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bindings.h"
+#include "conversions.h"
 #include "keldrim/failure.h"
 
 namespace py = pybind11;
@@ -26,22 +27,6 @@ namespace keldrim::python {
 namespace {
 
 const char* const kPositionNames[3] = {"bottom", "middle", "top"};
-
-Checks checksOf(bool checks)
-{
-    return checks ? Checks::Made : Checks::Skipped;
-}
-
-unsigned threadsOf(std::optional<int> threads)
-{
-    if (!threads) {
-        return 0;
-    }
-    if (*threads < 1) {
-        throw py::value_error("threads must be at least 1, not " + std::to_string(*threads));
-    }
-    return static_cast<unsigned>(*threads);
-}
 
 Criterion criterionOf(const std::string& name)
 {
@@ -112,7 +97,7 @@ struct Response {
 
     FailureAnalysis analysis(double f12Star) const
     {
-        return failureAnalysis(laminate, *response, {f12Star}, checksOf(checks));
+        return failureAnalysis(laminate, *response, {f12Star}, checksFor(checks));
     }
 };
 
@@ -121,7 +106,7 @@ Response responseOf(const Laminate& laminate, const PlyLoad& load, bool checks)
     Response r{laminate, std::make_unique<PlyResponse>(), checks};
     {
         py::gil_scoped_release unlocked;
-        *r.response = plyResponse(laminate, load, checksOf(checks));
+        *r.response = plyResponse(laminate, load, checksFor(checks));
     }
     return r;
 }
@@ -286,7 +271,7 @@ void bindFailure(py::module_& m)
             FirstPlyFailure first;
             {
                 py::gil_scoped_release unlocked;
-                first = firstPlyFailure(laminate, load, {f12Star}, checksOf(checks));
+                first = firstPlyFailure(laminate, load, {f12Star}, checksFor(checks));
             }
             return failureDict(first);
         },
@@ -342,7 +327,7 @@ void bindFailure(py::module_& m)
                             }
                         }
                     },
-                    {f12Star}, threadsOf(threads), checksOf(checks));
+                    {f12Star}, threadCount(threads), checksFor(checks));
             }
             py::dict out;
             for (int c = 0; c < kCriteria; ++c) {
@@ -393,7 +378,7 @@ void bindFailure(py::module_& m)
         "plate_moments",
         [](const Laminate& laminate, const Plate& plate, const Loading& loading, double x,
            double y, bool checks) {
-            return plateMoments(laminate, plate, loading, x, y, checksOf(checks));
+            return plateMoments(laminate, plate, loading, x, y, checksFor(checks));
         },
         "laminate"_a, "plate"_a, "loading"_a, "x"_a, "y"_a, "checks"_a = true,
         "Mxx, Myy, Mxy at (x, y) from the deflection of the loading's solution (w and the "
@@ -404,7 +389,7 @@ void bindFailure(py::module_& m)
         [](const Laminate& laminate, const Plate& plate, const Loading& loading, double x,
            double y, bool checks) {
             const PlyLoad load = plateLoad(plateMoments(laminate, plate, loading, x, y,
-                                                        checksOf(checks)));
+                                                        checksFor(checks)));
             return responseOf(laminate, load, checks);
         },
         "laminate"_a, "plate"_a, "loading"_a, "x"_a, "y"_a, "checks"_a = true,
@@ -415,8 +400,8 @@ void bindFailure(py::module_& m)
         [](const Laminate& laminate, const Plate& plate, const Loading& loading, double x,
            double y, double f12Star, bool checks) {
             const PlyLoad load = plateLoad(plateMoments(laminate, plate, loading, x, y,
-                                                        checksOf(checks)));
-            return failureDict(firstPlyFailure(laminate, load, {f12Star}, checksOf(checks)));
+                                                        checksFor(checks)));
+            return failureDict(firstPlyFailure(laminate, load, {f12Star}, checksFor(checks)));
         },
         "laminate"_a, "plate"_a, "loading"_a, "x"_a, "y"_a, "f12_star"_a = -0.5,
         "checks"_a = true,

@@ -25,6 +25,7 @@
 #include "keldrim/laminate.h"
 #include "keldrim/plate.h"
 #include "bindings.h"
+#include "conversions.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -32,12 +33,10 @@ using namespace pybind11::literals;
 namespace keldrim {
 namespace {
 
-// ---- conversions -------------------------------------------------------------
+using python::checksFor;
+using python::threadCount;
 
-Checks checksFor(bool checks)
-{
-    return checks ? Checks::Made : Checks::Skipped;
-}
+// ---- conversions -------------------------------------------------------------
 
 // The shortest text that reads back as the same float (or double), as Python
 // writes a float: with a point or an exponent ("-0.0", "16777216.0", "1e-45";
@@ -343,17 +342,6 @@ std::string caseName(Case kind)
 }
 
 // ---- sweeps ------------------------------------------------------------------
-
-unsigned threadCount(std::optional<int> threads)
-{
-    if (!threads) {
-        return 0;
-    }
-    if (*threads < 1) {
-        throw py::value_error("threads must be at least 1, not " + std::to_string(*threads));
-    }
-    return static_cast<unsigned>(*threads);
-}
 
 // Rows of angles: a 1-D array is one row. Each array has the shape the
 // docstring names: one of another shape that holds as many values (which

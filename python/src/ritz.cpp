@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bindings.h"
+#include "conversions.h"
 #include "keldrim/ritz.h"
 
 namespace py = pybind11;
@@ -44,17 +45,6 @@ std::optional<Triple> tripleOf(const std::optional<InPlaneLoads>& N)
 int termsOf(std::optional<int> terms)
 {
     return terms.value_or(0);
-}
-
-unsigned threadsOf(std::optional<int> threads)
-{
-    if (!threads) {
-        return 0;
-    }
-    if (*threads < 1) {
-        throw py::value_error("threads must be at least 1, not " + std::to_string(*threads));
-    }
-    return static_cast<unsigned>(*threads);
 }
 
 // A shape as a terms x terms float64 array (row i: the function of x), or
@@ -476,7 +466,7 @@ void bindRitz(py::module_& m)
         "sweep_ritz_buckling",
         [](const Stacks& stacks, const Plate& plate, const Triple& growing, const Triple& held,
            std::optional<int> terms, std::optional<int> threads) {
-            const unsigned n = threadsOf(threads);
+            const unsigned n = threadCount(threads);
             std::vector<RitzBuckling> r;
             {
                 py::gil_scoped_release unlocked;
@@ -508,7 +498,7 @@ void bindRitz(py::module_& m)
         "sweep_ritz_thermal_buckling",
         [](const Stacks& stacks, const Plate& plate, double assembly, std::optional<int> terms,
            std::optional<int> threads) {
-            const unsigned n = threadsOf(threads);
+            const unsigned n = threadCount(threads);
             std::vector<RitzThermalBuckling> r;
             {
                 py::gil_scoped_release unlocked;
@@ -538,7 +528,7 @@ void bindRitz(py::module_& m)
         [](const Stacks& stacks, const Plate& plate, const Loading& loading,
            std::optional<double> x, std::optional<double> y, std::optional<int> terms,
            std::optional<int> threads) {
-            const unsigned n = threadsOf(threads);
+            const unsigned n = threadCount(threads);
             std::vector<RitzDeflection> r;
             {
                 py::gil_scoped_release unlocked;
