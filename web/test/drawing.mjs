@@ -28,11 +28,15 @@ export async function shownTexts(page) {
   });
 }
 
-// Every number shown must be found, written the same way, in the report;
-// `handed` lists the whole numbers the program hands over that its report
-// does not print (the largest half-wave 2j - 1 of each series row).
+// Every number shown must be found, written the same way, in the report or
+// in the warnings the program wrote after it (the same texts the result's
+// warnings show); `handed` lists the whole numbers the program hands over
+// that its report does not print (the largest half-wave 2j - 1 of each
+// series row).
 export async function assertNumbersFromReport(page, report, handed = []) {
-  const inReport = new Set(numbersIn(report));
+  const warned = await page.evaluate(() => window.keldrim.screen().split('\n')
+    .filter((line) => line.startsWith('keldrim: warning: ')).join('\n'));
+  const inReport = new Set([...numbersIn(report), ...numbersIn(warned)]);
   const strays = [];
   for (const text of await shownTexts(page)) {
     for (const n of numbersIn(text)) {
