@@ -3,6 +3,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,17 @@ inline unsigned threadCount(std::optional<int> threads)
                                     std::to_string(*threads));
     }
     return static_cast<unsigned>(*threads);
+}
+
+// The state of a tuple pickle, checked for its size.
+inline pybind11::tuple stateOf(const pybind11::tuple& state, std::size_t size)
+{
+    if (state.size() != size) {
+        throw pybind11::value_error("a pickle of " + std::to_string(state.size()) +
+                                    " members is none that this module made (" +
+                                    std::to_string(size) + " expected)");
+    }
+    return state;
 }
 
 }  // namespace keldrim::python

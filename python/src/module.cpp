@@ -34,6 +34,7 @@ namespace keldrim {
 namespace {
 
 using python::checksFor;
+using python::stateOf;
 using python::threadCount;
 
 // ---- conversions -------------------------------------------------------------
@@ -231,17 +232,6 @@ auto bytesPickle()
 {
     return py::pickle([](const T& value) { return bytesOf(value); },
                       [](const py::bytes& state) { return fromBytes<T>(state); });
-}
-
-// The state of a tuple pickle, checked for its size.
-py::tuple stateOf(const py::tuple& state, std::size_t size)
-{
-    if (state.size() != size) {
-        throw py::value_error("a pickle of " + std::to_string(state.size()) +
-                              " members is none that this module made (" +
-                              std::to_string(size) + " expected)");
-    }
-    return state;
 }
 
 // A result's caveats, where the result has them, as bytes (None where not).

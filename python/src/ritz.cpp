@@ -101,17 +101,6 @@ py::array_t<double> loadsArray(const std::vector<RitzBuckling>& r, bool positive
     return out;
 }
 
-// The state of a pickle, checked for its size.
-py::tuple stateOf(const py::tuple& state, std::size_t size)
-{
-    if (state.size() != size) {
-        throw py::value_error("a pickle of " + std::to_string(state.size()) +
-                              " members is none that this module made (" +
-                              std::to_string(size) + " expected)");
-    }
-    return state;
-}
-
 template <typename T>
 T member(const py::tuple& t, std::size_t i)
 {

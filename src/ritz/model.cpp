@@ -66,6 +66,34 @@ Block blockOf(int terms, int parity)
     return block;
 }
 
+namespace {
+
+// Adds entry(X, Y) to A(r, t) and A(t, r) for every pair of the block's
+// unknowns r >= t (once on the diagonal), X(p, q) and Y(p, q) being the
+// integrals of the p-th and q-th derivatives of their functions along x and y.
+template <typename Entry>
+void addSymmetric(const Basis& basis, const Block& block, Eigen::MatrixXd& A, const Entry& entry)
+{
+    const auto n = static_cast<Eigen::Index>(block.i.size());
+    for (Eigen::Index r = 0; r < n; ++r) {
+        const int i = block.i[static_cast<std::size_t>(r)];
+        const int j = block.j[static_cast<std::size_t>(r)];
+        for (Eigen::Index t = 0; t <= r; ++t) {
+            const int k = block.i[static_cast<std::size_t>(t)];
+            const int l = block.j[static_cast<std::size_t>(t)];
+            const auto X = [&](int p, int q) { return basis.at(p, q, i, k); };
+            const auto Y = [&](int p, int q) { return basis.at(p, q, j, l); };
+            const double value = entry(X, Y);
+            A(r, t) += value;
+            if (t != r) {
+                A(t, r) += value;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D, const Plate& plate,
                      Eigen::MatrixXd& K)
 {
@@ -79,25 +107,15 @@ void stiffnessMatrix(const Basis& basis, const Block& block, const Bending& D, c
     const double c16 = s.J * 2.0 * D.D16 * sx2 * s.sx * s.sy;
     const double c26 = s.J * 2.0 * D.D26 * s.sx * s.sy * sy2;
     const auto n = static_cast<Eigen::Index>(block.i.size());
-    K.resize(n, n);
-    for (Eigen::Index r = 0; r < n; ++r) {
-        const int i = block.i[static_cast<std::size_t>(r)];
-        const int j = block.j[static_cast<std::size_t>(r)];
-        for (Eigen::Index t = 0; t <= r; ++t) {
-            const int k = block.i[static_cast<std::size_t>(t)];
-            const int l = block.j[static_cast<std::size_t>(t)];
-            auto X = [&](int p, int q) { return basis.at(p, q, i, k); };
-            auto Y = [&](int p, int q) { return basis.at(p, q, j, l); };
-            const double value = c11 * X(2, 2) * Y(0, 0)
-                                 + c12 * (X(2, 0) * Y(0, 2) + X(0, 2) * Y(2, 0))
-                                 + c22 * X(0, 0) * Y(2, 2)
-                                 + c66 * X(1, 1) * Y(1, 1)
-                                 + c16 * (X(2, 1) * Y(0, 1) + X(1, 2) * Y(1, 0))
-                                 + c26 * (X(0, 1) * Y(2, 1) + X(1, 0) * Y(1, 2));
-            K(r, t) = value;
-            K(t, r) = value;
-        }
-    }
+    K.setZero(n, n);
+    addSymmetric(basis, block, K, [&](const auto& X, const auto& Y) {
+        return c11 * X(2, 2) * Y(0, 0)
+               + c12 * (X(2, 0) * Y(0, 2) + X(0, 2) * Y(2, 0))
+               + c22 * X(0, 0) * Y(2, 2)
+               + c66 * X(1, 1) * Y(1, 1)
+               + c16 * (X(2, 1) * Y(0, 1) + X(1, 2) * Y(1, 0))
+               + c26 * (X(0, 1) * Y(2, 1) + X(1, 0) * Y(1, 2));
+    });
 }
 
 void addLoadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N,
@@ -107,23 +125,10 @@ void addLoadMatrix(const Basis& basis, const Block& block, const InPlaneLoads& N
     const double cxx = s.J * N.Nxx * s.sx * s.sx;
     const double cyy = s.J * N.Nyy * s.sy * s.sy;
     const double cxy = s.J * N.Nxy * s.sx * s.sy;
-    const auto n = static_cast<Eigen::Index>(block.i.size());
-    for (Eigen::Index r = 0; r < n; ++r) {
-        const int i = block.i[static_cast<std::size_t>(r)];
-        const int j = block.j[static_cast<std::size_t>(r)];
-        for (Eigen::Index t = 0; t <= r; ++t) {
-            const int k = block.i[static_cast<std::size_t>(t)];
-            const int l = block.j[static_cast<std::size_t>(t)];
-            auto X = [&](int p, int q) { return basis.at(p, q, i, k); };
-            auto Y = [&](int p, int q) { return basis.at(p, q, j, l); };
-            const double value = cxx * X(1, 1) * Y(0, 0) + cyy * X(0, 0) * Y(1, 1)
-                                 + cxy * (X(1, 0) * Y(0, 1) + X(0, 1) * Y(1, 0));
-            A(r, t) += value;
-            if (t != r) {
-                A(t, r) += value;
-            }
-        }
-    }
+    addSymmetric(basis, block, A, [&](const auto& X, const auto& Y) {
+        return cxx * X(1, 1) * Y(0, 0) + cyy * X(0, 0) * Y(1, 1)
+               + cxy * (X(1, 0) * Y(0, 1) + X(0, 1) * Y(1, 0));
+    });
 }
 
 namespace {
