@@ -4,6 +4,7 @@ refused problem is named, arrays of another shape or kind are refused rather
 than cast or reshaped, and no problems in gives none out.
 """
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -70,12 +71,20 @@ def test_ctrl_c_stops_a_long_sweep_within_two_seconds(script, progress):
                              env=dict(os.environ))
     try:
         assert child.stdout.readline() == b"started\n"
-        # Well into the sweep, and past the first second, when a bar is drawn.
+        # Well into the sweep, and past the first second, when a bar is drawn;
+        # with a bar, until it shows (a loaded machine may take longer).
         time.sleep(1.5)
+        shown = b""
+        if progress:
+            until = time.monotonic() + 30.0
+            while b"keldrim: sweep [" not in shown and time.monotonic() < until:
+                if select.select([child.stderr], [], [], 0.1)[0]:
+                    shown += os.read(child.stderr.fileno(), 4096)
         sent = time.monotonic()
         child.send_signal(signal.SIGINT)
-        out, err = (text.decode() for text in child.communicate(timeout=30))
+        out, err = child.communicate(timeout=30)
         waited = time.monotonic() - sent
+        out, err = out.decode(), (shown + err).decode()
     finally:
         child.kill()
         child.wait()
