@@ -7,13 +7,15 @@
 //   m^4 D11 + 2 (D12 + 2 D66) (m n r)^2 + (n r)^4 D22
 //     + (a / pi)^2 (m^2 Nxx + (n r)^2 Nyy) > 0,   r = a / b,
 // the form every closed form and buckling search of the program is written
-// in. Computed in double from the stored single-precision values.
+// in; the bending stiffness of each mode is the searches' own
+// (plate_detail::modeStiffness), the loads' term is formed in double.
 
 #include "api/caveats.h"
 
 #include <cmath>
 #include <limits>
 
+#include "plate/bending_terms.h"
 #include "plate/mode_search.h"
 #include "plate/plate.h"
 
@@ -26,29 +28,22 @@ struct InPlaneLoads {
     double Nyy = 0.0;
 };
 
-double entry(const Laminate& laminate, int i, int j)
-{
-    return double(laminate.ABD[std::size_t(i)][std::size_t(j)]);
-}
-
-InPlaneLoads inPlaneLoads(const Laminate& laminate, const Loading& loading)
+InPlaneLoads inPlaneLoads(const AnalysisState& state, const Loading& loading)
 {
     const Temperatures& t = loading.temperatures;
     // The change from assembly to service, as the closed forms form it.
     const double dTa = double(float(double(t.assembly) - double(t.stressFree)));
     const double dTs = double(float(double(t.service) - double(t.stressFree)));
     const double cooling = dTa - dTs;
-    const double A11 = entry(laminate, 0, 0);
-    const double A12 = entry(laminate, 0, 1);
-    const double A22 = entry(laminate, 1, 1);
-    const double ax = double(laminate.alphaX);
-    const double ay = double(laminate.alphaY);
+    const plate_detail::InPlaneEntries E = plate_detail::inPlaneEntries(state.stiffness.ABD);
+    const double ax = double(state.expansion.alphaX);
+    const double ay = double(state.expansion.alphaY);
     switch (loading.kind) {
     case Case::SinusoidalS1:
-        return {cooling * (A11 * ax + A12 * ay), cooling * (A12 * ax + A22 * ay)};
+        return {cooling * (E.A11 * ax + E.A12 * ay), cooling * (E.A12 * ax + E.A22 * ay)};
     case Case::SinusoidalS2S1:
-        return {double(loading.Nxx),
-                (A12 / A11) * double(loading.Nxx) + cooling * ((A11 * A22 - A12 * A12) * ay) / A11};
+        return {double(loading.Nxx), (E.A12 / E.A11) * double(loading.Nxx) +
+                                         cooling * ((E.A11 * E.A22 - E.A12 * E.A12) * ay) / E.A11};
     default:
         return {double(loading.Nxx), double(loading.Nyy)};
     }
@@ -56,20 +51,20 @@ InPlaneLoads inPlaneLoads(const Laminate& laminate, const Loading& loading)
 
 }  // namespace
 
-void findPastBuckling(const Laminate& laminate, const Plate& plate, const Loading& loading,
-                      float firstDeflection, Caveats& caveats)
+void findPastBuckling(const AnalysisState& state, const Loading& loading, float firstDeflection,
+                      Caveats& caveats)
 {
-    const InPlaneLoads N = inPlaneLoads(laminate, loading);
+    const InPlaneLoads N = inPlaneLoads(state, loading);
     if (!(N.Nxx < 0.0) && !(N.Nyy < 0.0)) {
         return;  // no compression: no mode is softened
     }
     const double pi = double(kPi);
-    const double a = double(plate.a);
-    const double r = a / double(plate.b);
-    const double D11 = entry(laminate, 3, 3);
-    const double D12 = entry(laminate, 3, 4);
-    const double D22 = entry(laminate, 4, 4);
-    const double D66 = entry(laminate, 5, 5);
+    const double a = double(state.plate.a);
+    // The aspect ratio and the modes' bending stiffness as the closed forms
+    // and the buckling searches form them (scaled by a^4 / pi^4).
+    const float R = float(a / double(state.plate.b));
+    const double r = double(R);
+    const plate_detail::BendingEntries D = plate_detail::bendingEntries(state.stiffness.ABD);
     const double scale = (a / pi) * (a / pi);
 
     // The smallest factor on the in-plane loads at which a mode buckles.
@@ -81,9 +76,7 @@ void findPastBuckling(const Laminate& laminate, const Plate& plate, const Loadin
         if (!(softening > 0.0)) {
             return;
         }
-        const double stiffness = fm * fm * fm * fm * D11 +
-                                 2.0 * (D12 + 2.0 * D66) * (fm * fnr) * (fm * fnr) +
-                                 fnr * fnr * fnr * fnr * D22;
+        const double stiffness = double(plate_detail::modeStiffness(fm, double(n), R, D));
         // A mode without bending stiffness is a material's fault, said as such.
         if (!(stiffness > 0.0)) {
             return;

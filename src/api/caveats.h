@@ -11,8 +11,10 @@ namespace keldrim::api_detail {
 // A deflection case: whether its in-plane loads reach or exceed what the
 // plate carries in some mode m, n = 1..50 (or its first deflection already has
 // the other sign than its load, the (1, 1) mode's own evidence).
-void findPastBuckling(const Laminate& laminate, const Plate& plate, const Loading& loading,
-                      float firstDeflection, Caveats& caveats);
+// `state` holds the plate, [ABD] and the expansion coefficients the case was
+// solved with.
+void findPastBuckling(const AnalysisState& state, const Loading& loading, float firstDeflection,
+                      Caveats& caveats);
 
 // Mechanical buckling with a held load: whether that load alone buckles the
 // plate, from the same search over the same modes.

@@ -161,7 +161,7 @@ Solution solve(const Laminate& laminate, const Plate& plate, const Loading& load
         // point load, with no series size to show.
     }
     if (!out.centreDeflection.empty()) {
-        api_detail::findPastBuckling(laminate, plate, loading, out.centreDeflection.front(), caveats);
+        api_detail::findPastBuckling(s, loading, out.centreDeflection.front(), caveats);
     }
     return out;
 }

@@ -32,17 +32,6 @@ int checkedTerms(int terms)
     return terms;
 }
 
-void checkPlateSize(const Plate& plate)
-{
-    for (const auto& [name, value] : {std::pair{"the plate length a", plate.a},
-                                      std::pair{"the plate width b", plate.b}}) {
-        if (!(std::isfinite(value) && value > 0.0f)) {
-            throw InputError(std::string(name) + " must be a finite value greater than zero, not " +
-                             shown(double(value)));
-        }
-    }
-}
-
 void checkLoads(const InPlaneLoads& loads, const char* what)
 {
     for (const auto& [name, value] :

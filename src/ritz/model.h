@@ -86,7 +86,6 @@ double relativeChange(const std::optional<double>& fine, const std::optional<dou
 
 // The checks every Rayleigh-Ritz function makes.
 int checkedTerms(int terms);
-void checkPlateSize(const Plate& plate);
 void checkLoads(const InPlaneLoads& loads, const char* what);
 
 // Refuses a stack that is not symmetric about its mid-plane, naming the first

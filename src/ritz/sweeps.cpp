@@ -1,6 +1,7 @@
 // The Rayleigh-Ritz sweeps: the one-laminate functions called for each
 // laminate of a sweep, shared out over threads as every sweep is.
 
+#include "api/checks.h"
 #include "api/share_out.h"
 #include "keldrim/ritz.h"
 #include "ritz/model.h"
@@ -30,7 +31,7 @@ std::vector<RitzBuckling> sweepRitzBuckling(const Stacks& stacks, const Plate& p
                                             int terms, unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
-    ritz_detail::checkPlateSize(plate);
+    api_detail::checkPlate(plate);
     return sweep<RitzBuckling>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzBuckling(laminate, plate, growing, held, terms);
     });
@@ -41,7 +42,7 @@ std::vector<RitzThermalBuckling> sweepRitzThermalBuckling(const Stacks& stacks, 
                                                           unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
-    ritz_detail::checkPlateSize(plate);
+    api_detail::checkPlate(plate);
     return sweep<RitzThermalBuckling>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzThermalBuckling(laminate, plate, assemblyTemperature, terms);
     });
@@ -53,7 +54,7 @@ std::vector<RitzDeflection> sweepRitzDeflection(const Stacks& stacks, const Plat
                                                 unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
-    ritz_detail::checkPlateSize(plate);
+    api_detail::checkPlate(plate);
     return sweep<RitzDeflection>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzDeflection(laminate, plate, loading, x, y, terms);
     });

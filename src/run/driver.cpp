@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "api/engine.h"
 #include "keldrim/describe.h"
@@ -37,22 +39,16 @@ void warnBeside(const ComputedRun& run, Console& console, int errors)
     if (errors < 0) {
         return;
     }
-    bool flushed = false;
-    for (const Warning& w : warnings(run.laminate, run.plate, run.loading, run.solution)) {
-        if (w.key == "special-orthotropy") {
-            continue;
-        }
-        if (!flushed) {
-            console.flush();
-            flushed = true;
-        }
-        sys::writeLine(errors, {"keldrim: warning: ", w.text, "\n"});
+    std::vector<Warning> said = warnings(run.laminate, run.plate, run.loading, run.solution);
+    std::erase_if(said, [](const Warning& w) { return w.key == "special-orthotropy"; });
+    if (auto general = generalSolutionWarning(run.laminate, run.plate, run.loading)) {
+        said.push_back(std::move(*general));
     }
-    if (const auto general = generalSolutionWarning(run.laminate, run.plate, run.loading)) {
-        if (!flushed) {
-            console.flush();
-        }
-        sys::writeLine(errors, {"keldrim: warning: ", general->text, "\n"});
+    if (!said.empty()) {
+        console.flush();
+    }
+    for (const Warning& w : said) {
+        sys::writeLine(errors, {"keldrim: warning: ", w.text, "\n"});
     }
 }
 
