@@ -6,12 +6,9 @@
 //
 //   node web/test/access.test.mjs     (after make build and make web)
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { serve } from './serve.mjs';
 import {
-  answersOf, here, launchBrowser, openPage, paste, shotDir, waitFor, webDir,
+  answersOf, here, openPage, paste, run, session, shotDir, waitFor,
 } from './support.mjs';
 
 const AXE = path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js');
@@ -66,19 +63,8 @@ function describeFocus() {
 }
 
 async function main() {
-  fs.mkdirSync(shotDir, { recursive: true });
-  const server = await serve(webDir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
-  const browser = await launchBrowser(profile);
-  const answers = answersOf('dialogue-first.txt');
-  let passed = 0;
-  const check = async (name, body) => {
-    await body();
-    passed++;
-    console.log(`ok ${passed} - ${name}`);
-  };
-  try {
+  return session(async ({ browser, origin, check }) => {
+    const answers = answersOf('dialogue-first.txt');
     for (const size of SIZES) {
       await check(`${size.name} ${size.width}x${size.height}: fits, keeps the prompt in view, nothing moves`, async () => {
         const { page, errors } = await openPage(browser, origin + '/', [], size);
@@ -157,15 +143,7 @@ async function main() {
         .includes('READ MATERIAL PROPERTIES FROM FILE? (Y/N)'), 'the question in the screen reader\'s rows');
     });
     await page.close();
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
-  console.log(`${passed} passed; screenshots in ${shotDir}/`);
+  });
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+run(main);

@@ -6,11 +6,7 @@
 //
 //   node web/test/load-speed.mjs     (after make web)
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { serve } from './serve.mjs';
-import { launchBrowser, webDir } from './support.mjs';
+import { run, session } from './support.mjs';
 
 const CONDITIONS = [
   { name: 'throttled: 1.6 Mbit/s, 150 ms, CPU x4', targetMs: 3000,
@@ -43,12 +39,9 @@ async function firstQuestion(browser, url, condition) {
 }
 
 async function main() {
-  const server = await serve(webDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
-  const browser = await launchBrowser(profile);
   const failures = [];
-  try {
+  await session(async ({ browser, origin }) => {
+    const url = origin + '/';
     // One load first, so that the browser's own start-up is not measured.
     await firstQuestion(browser, url, CONDITIONS[1]);
     for (const condition of CONDITIONS) {
@@ -60,15 +53,8 @@ async function main() {
                   `target ${condition.targetMs} ms); ${Math.round(loads[0].bytes / 1024)} KiB transferred`);
       if (median > condition.targetMs) failures.push(`${condition.name}: ${median} ms > ${condition.targetMs} ms`);
     }
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  }, { what: 'measured' });
   assert.deepEqual(failures, [], 'the first question comes within its target');
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+run(main);

@@ -6,10 +6,8 @@
 //   node web/test/page-cases.mjs CASES_DIR      (after make build and make web)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { serve } from './serve.mjs';
-import { assertDialogue, launchBrowser, paste, runNative, waitFor, webDir } from './support.mjs';
+import { assertDialogue, paste, run, runNative, session, waitFor } from './support.mjs';
 
 const UPLOADABLE = ['PPROPS', 'LAMINATE', 'PLOADS'];
 
@@ -81,34 +79,13 @@ async function runCase(browser, origin, caseDir) {
 async function main() {
   const casesDir = process.argv[2];
   assert.ok(casesDir && fs.existsSync(casesDir), 'usage: page-cases.mjs CASES_DIR');
-  const server = await serve(webDir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
-  const browser = await launchBrowser(profile);
-  let passed = 0;
-  const failed = [];
-  try {
+  return session(async ({ browser, origin, check }) => {
     for (const name of fs.readdirSync(casesDir).sort()) {
       const dir = path.join(casesDir, name);
       if (!fs.existsSync(path.join(dir, 'stdin.txt'))) continue;
-      try {
-        await runCase(browser, origin, dir);
-        passed++;
-      } catch (e) {
-        failed.push(name);
-        console.log(`FAIL ${name}: ${e.message}`);
-      }
+      await check(name, () => runCase(browser, origin, dir));
     }
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
-  console.log(`${passed} passed, ${failed.length} failed (the whole-run cases through the page)`);
-  process.exit(failed.length ? 1 : 0);
+  }, { keepGoing: true, what: 'whole-run cases passed through the page' });
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+run(main);

@@ -10,10 +10,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve } from './serve.mjs';
 import {
-  FILES, answersOf, assertDialogue, assertPrinted, launchBrowser, nativeProgram, openPage, paste, pressCtrl,
-  runNative, runScreen, shotDir, tableDeflections, top, typeAnswer, waitFor, webDir,
+  FILES, answersOf, assertDialogue, nativeProgram, openPage, paste, pressCtrl, run, runNative, runScreen,
+  session, shotDir, top, typeAnswer, waitFor, webDir,
 } from './support.mjs';
 import { assertDrawing } from './drawing.mjs';
 
@@ -42,22 +41,9 @@ async function typeKeys(page, keys) {
 }
 
 async function main() {
-  for (const need of [nativeProgram, path.join(webDir, 'index.html'), path.join(webDir, 'keldrim.wasm')]) {
-    assert.ok(fs.existsSync(need), `${need} is missing: make build web first`);
-  }
-  fs.mkdirSync(shotDir, { recursive: true });
-  const server = await serve(webDir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
-  const browser = await launchBrowser(profile);
-  const requests = [];
-  let passed = 0;
-  const check = async (name, body) => {
-    await body();
-    passed++;
-    console.log(`ok ${passed} - ${name}`);
-  };
-  try {
+  assert.ok(fs.existsSync(nativeProgram), `${nativeProgram} is missing: make build first`);
+  return session(async ({ browser, origin, check }) => {
+    const requests = [];
     // A first visit: the whole dialogue typed key by key (a Tab between two values).
     const first = answersOf('dialogue-first.txt');
     const firstNative = runNative(first);
@@ -445,15 +431,7 @@ async function main() {
       assert.deepEqual(opened.errors, []);
       await opened.page.close();
     });
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
-  console.log(`${passed} passed; screenshots in ${path.relative(top, shotDir)}/`);
+  });
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+run(main);

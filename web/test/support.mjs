@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { serve } from './serve.mjs';
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
 export const top = path.resolve(here, '..', '..');
@@ -184,5 +185,53 @@ export function launchBrowser(profile) {
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A browser test file's setting: build-web/ served on 127.0.0.1, Chromium on
+// a profile of its own, and check(name, body), which numbers each check as it
+// passes. A failing check ends the file, or, with keepGoing, is reported and
+// the next one runs. body({ browser, origin, check }); the answer is whether
+// every check passed. Everything is closed and the profile removed at the end.
+export async function session(body, { keepGoing = false, what = 'passed' } = {}) {
+  for (const need of [path.join(webDir, 'index.html'), path.join(webDir, 'keldrim.wasm')]) {
+    assert.ok(fs.existsSync(need), `${need} is missing: make web first`);
+  }
+  fs.mkdirSync(shotDir, { recursive: true });
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
+  let browser = null;
+  let passed = 0;
+  const failed = [];
+  const check = async (name, fn) => {
+    try {
+      await fn();
+    } catch (e) {
+      if (!keepGoing) throw e;
+      failed.push(name);
+      console.log(`not ok ${passed + failed.length} - ${name}: ${e.message}`);
+      return;
+    }
+    passed++;
+    console.log(`ok ${passed + failed.length} - ${name}`);
+  };
+  try {
+    browser = await launchBrowser(profile);
+    await body({ browser, origin, check });
+  } finally {
+    if (browser) await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} ${what}, ${failed.length} failed; screenshots in ${path.relative(top, shotDir)}/`);
+  return failed.length === 0;
+}
+
+// A test file's main: its status 1 when a check failed or it stopped on an error.
+export function run(main) {
+  Promise.resolve().then(main).then((ok) => process.exit(ok === false ? 1 : 0), (e) => {
+    console.error(e.stack || String(e));
+    process.exit(1);
   });
 }
