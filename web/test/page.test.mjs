@@ -401,6 +401,41 @@ async function main() {
       assert.equal(after.result, null);
       assert.match(after.status, /status 1/);
     });
+    await check('every ready answer file of examples/, pasted at once, runs as its recorded run', async () => {
+      // Each file ends with the line that answers PRESS ENTER TO CONTINUE, so
+      // that the next file's first answer goes to the next run's first
+      // question. The one that ends early comes last: nothing is run after it.
+      const examples = path.join(top, 'examples');
+      const names = fs.readdirSync(examples).filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
+      const recorded = (name, file) => {
+        const at = path.join(examples, `${name}.expected`, file);
+        return fs.existsSync(at) ? fs.readFileSync(at, 'latin1') : '';
+      };
+      const early = names.filter((name) => recorded(name, 'stderr.txt').split('\n').some((l) => l && !l.startsWith('keldrim: warning: ')));
+      assert.deepEqual(early, ['trap-temperatures-one-line']);
+      const order = names.filter((name) => !early.includes(name)).concat(early);
+      const scripts = order.map((name) => fs.readFileSync(path.join(examples, `${name}.txt`), 'latin1'));
+      for (const [k, text] of scripts.entries()) assert.ok(text.endsWith('N\n\n'), `${order[k]}.txt ends with an empty line`);
+      const runs = await page.evaluate(() => window.keldrim.runs());
+      await page.click('#terminal');
+      await paste(page, scripts.join('').replace(/\n/g, '\r'));
+      await waitFor(page, (n) => window.keldrim.runs() === n && window.keldrim.quiet(), 'the runs to end', runs + order.length);
+      const screen = await page.evaluate(() => window.keldrim.screen());
+      order.forEach((name, k) => {
+        const answers = scripts[k].split('\n').slice(0, -1);
+        let shown = runScreen(screen, order.length - k);
+        const warnings = recorded(name, 'stderr.txt').split('\n').filter((l) => l);
+        if (early.includes(name)) {
+          assert.ok(shown.endsWith('\n' + warnings[0]), `${name}: the screen ends with its message`);
+          shown = shown.slice(0, -(warnings[0].length + 1));
+        }
+        assertDialogue(shown, recorded(name, 'console.txt'), answers, { mayStopEarly: early.includes(name) });
+      });
+      const last = order[order.length - 2];
+      const after = await page.evaluate(() => ({ files: window.keldrim.files(), status: document.getElementById('run-status').textContent }));
+      assert.equal(after.files['answer.txt'], recorded(last, 'answer.txt'), `the report of ${last}, the last run that reached one`);
+      assert.match(after.status, /status 1/);
+    });
     await page.screenshot({ path: path.join(shotDir, 'stored-run.png') });
     assert.deepEqual(errors, []);
     await page.close();
