@@ -55,10 +55,14 @@
     runs: runs.runs,
     // Whether the program is waiting for a line now, its question on the screen.
     waiting() { return runs.waiting() && terminal.quiet(); },
+    // Whether everything written to the terminal is on its screen.
+    quiet: terminal.quiet,
     // The values of the last run drawn (null when it ended before the report).
     result: runs.result,
     // Where the terminal's cursor is drawn, in the window's coordinates.
     cursorBox: terminal.cursorBox,
+    // The terminal's columns and font size.
+    terminalSize: terminal.size,
   };
 
   (async () => {

@@ -6,11 +6,12 @@
   'use strict';
   const KP = window.KeldrimPage = window.KeldrimPage || {};
 
-  const COLS = 80;
+  const COLS = 80;         // the program's lines are at most this wide
+  const MIN_COLS = 20;
   const MAX_ROWS = 34;
   const MIN_ROWS = 8;
   const DESK_FONT = 14;
-  const SMALLEST_FONT = 10;
+  const SMALLEST_FONT = 12;  // px: below it the answers are hard to read on a phone
   const FONT_FAMILY = 'DejaVu Sans Mono, Menlo, Consolas, monospace';
 
   // Keys that arrive as escape sequences.
@@ -27,34 +28,41 @@
   // waits and nothing is sent ahead); send(item) a line finished, as
   // {text, shown, partial} or {end}; interrupt() Ctrl-C; leave() Esc.
   KP.createTerminal = function ({ container, pane, runBar, hooks }) {
+    // The columns the terminal has now: 80, or fewer on a narrow screen,
+    // where longer lines wrap.
+    let cols = COLS;
+    const start = sizeForWidth();
+    cols = start.cols;
     const term = new Terminal({
-      cols: COLS, rows: MIN_ROWS, scrollback: 100000, convertEol: false, cursorBlink: true,
-      screenReaderMode: true, fontFamily: FONT_FAMILY, fontSize: fontForWidth(),
+      cols, rows: MIN_ROWS, scrollback: 100000, convertEol: false, cursorBlink: true,
+      screenReaderMode: true, fontFamily: FONT_FAMILY, fontSize: start.font,
       theme: { background: '#101418' },
     });
     term.open(container);
 
-    // The font and the number of rows that suit the window: 80 columns at the
-    // desk's font when they fit, else a smaller font down to a readable size
-    // (the pane scrolls sideways beyond that, never the page); as many rows as
-    // keep the prompt row inside the window.
+    // The font, columns and rows that suit the window: 80 columns at the
+    // desk's font when they fit, else a smaller font down to one that reads
+    // well on a phone, and below that fewer columns (the program's longer
+    // lines wrap; nothing scrolls sideways); as many rows as keep the prompt
+    // row inside the window.
     function cellSize() {
       const screen = term.element.querySelector('.xterm-screen');
       const box = screen.getBoundingClientRect();
-      return { width: box.width / COLS, height: box.height / term.rows };
+      return { width: box.width / term.cols, height: box.height / term.rows };
     }
 
     function paneRoom() {
       const style = getComputedStyle(pane);
       const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+      // At a desk the terminal's column of the grid is at most 62 % of the page's width.
       const deskWidth = window.innerWidth >= 1000;
-      const room = (deskWidth ? Math.min(window.innerWidth * 0.62, document.body.clientWidth) : document.body.clientWidth) - padding;
+      const room = document.body.clientWidth * (deskWidth ? 0.62 : 1) - padding;
       return { room, padding };
     }
 
-    // The font size that fits 80 columns in the pane, measured before the
-    // terminal is made (a change of font afterwards costs a second layout).
-    function fontForWidth() {
+    // The font size and columns for the pane's width, measured before the
+    // terminal is made (a change afterwards costs a second layout).
+    function sizeForWidth() {
       const probe = document.createElement('span');
       probe.style.cssText = `font: ${DESK_FONT}px ${FONT_FAMILY}; position: absolute; visibility: hidden; white-space: pre`;
       probe.textContent = 'M'.repeat(COLS);
@@ -62,20 +70,54 @@
       const width = probe.getBoundingClientRect().width;
       probe.remove();
       const { room } = paneRoom();
-      return Math.max(SMALLEST_FONT, Math.min(DESK_FONT, Math.floor(2 * DESK_FONT * room / width) / 2));
+      const font = Math.max(SMALLEST_FONT, Math.min(DESK_FONT, Math.floor(2 * DESK_FONT * room / width) / 2));
+      return { font, cols: columnsIn(room, width / COLS * font / DESK_FONT) };
+    }
+
+    function columnsIn(room, cellWidth) {
+      return Math.max(MIN_COLS, Math.min(COLS, Math.floor(room / cellWidth)));
     }
 
     function fit() {
-      const { padding } = paneRoom();
-      const wanted = fontForWidth();
-      if (wanted !== term.options.fontSize) term.options.fontSize = wanted;
-      const cell = cellSize();
-      document.documentElement.style.setProperty('--term-width', Math.ceil(cell.width * COLS + padding) + 'px');
+      const { room, padding } = paneRoom();
+      const wanted = sizeForWidth();
+      if (wanted.font !== term.options.fontSize) term.options.fontSize = wanted.font;
+      let cell = cellSize();
+      const fitting = columnsIn(room, cell.width);
+      if (fitting !== cols) {
+        setColumns(fitting);
+        cell = cellSize();
+      }
+      document.documentElement.style.setProperty('--term-width', Math.ceil(cell.width * cols + padding) + 'px');
       const top = pane.getBoundingClientRect().top + window.scrollY;
       const below = runBar.getBoundingClientRect().height + 16;
       const sideways = pane.scrollWidth > pane.clientWidth ? 16 : 0;
       const rows = Math.max(MIN_ROWS, Math.min(MAX_ROWS, Math.floor((window.innerHeight - top - below - sideways - 8) / cell.height)));
-      if (rows !== term.rows) term.resize(COLS, rows);
+      if (rows !== term.rows) term.resize(cols, rows);
+    }
+
+    // A change of width: the terminal rewraps what it holds. The line being
+    // typed is taken off the screen first and written again after, from
+    // where the rewrapped text leaves the cursor.
+    function setColumns(next) {
+      const typing = edit.shown;
+      if (typing && edit.written) {
+        moveTo(edit.start >= cols ? [1, 0] : [0, edit.start]);
+        write('\x1b[J');
+      }
+      flush();
+      // Every write so far is on the screen before the width changes.
+      term.write('', () => {
+        if (pendingText) {
+          if (typing) { edit.shown = false; showEditLine(); }
+          return;
+        }
+        cols = next;
+        term.resize(cols, term.rows);
+        column = term.buffer.active.cursorX;
+        if (typing) { edit.shown = false; showEditLine(); }
+        fit();
+      });
     }
 
     let resizeTimer = 0;
@@ -84,7 +126,7 @@
       resizeTimer = setTimeout(fit, 100);
     });
 
-    // ---- Writing. The cursor column as written so far: 0..COLS, COLS when
+    // ---- Writing. The cursor column as written so far: 0..cols, cols when
     // a character written in the last column leaves the next one to wrap.
     let column = 0;
     let pendingText = '';
@@ -97,9 +139,9 @@
         if (c === '\r') {
           column = 0;
         } else if (c === '\n') {
-          if (column >= COLS) column = COLS - 1;
+          if (column >= cols) column = cols - 1;
         } else if (c === '\b') {
-          column = Math.max(0, Math.min(column, COLS - 1) - 1);
+          column = Math.max(0, Math.min(column, cols - 1) - 1);
         } else if (c === '\x1b') {
           // CSI: parameters, then a final byte; G sets the column.
           let j = i + 2;
@@ -107,7 +149,7 @@
           if (text[j] === 'G') column = Math.max(1, parseInt(text.slice(i + 2, j), 10) || 1) - 1;
           i = j;
         } else if (c >= ' ') {
-          column = column >= COLS ? 1 : column + 1;
+          column = column >= cols ? 1 : column + 1;
         }
       }
     }
@@ -132,7 +174,7 @@
 
     // ---- The line being typed. Shown while the program waits for it; every
     // change redraws it from its first cell: rows (r) and columns (c) below
-    // count from there, c = COLS meaning "after the last column, before the wrap".
+    // count from there, c = cols meaning "after the last column, before the wrap".
     const edit = {
       text: '',
       pos: 0,          // the cursor, an index into text
@@ -153,9 +195,9 @@
       let shown = '';
       const at = [[r, c]];
       for (const ch of text) {
-        const piece = ch === '\t' ? ' '.repeat(8 - ((c >= COLS ? 0 : c) % 8)) : ch;
+        const piece = ch === '\t' ? ' '.repeat(8 - ((c >= cols ? 0 : c) % 8)) : ch;
         for (let k = 0; k < piece.length; k++) {
-          if (c >= COLS) { r++; c = 1; } else c++;
+          if (c >= cols) { r++; c = 1; } else c++;
         }
         shown += piece;
         at.push([r, c]);
@@ -176,7 +218,7 @@
       if (!edit.shown) return;
       // Back to the first cell; after a question that filled its row that cell
       // is the next row's first (the line's first character wrapped there).
-      if (edit.written) moveTo(edit.start >= COLS ? [1, 0] : [0, edit.start]);
+      if (edit.written) moveTo(edit.start >= cols ? [1, 0] : [0, edit.start]);
       const { shown, at } = layout(edit.text, edit.start);
       // Erased after it only when it has become shorter than it was.
       write(shown + (shown.length < edit.width ? '\x1b[J' : ''));
@@ -186,7 +228,7 @@
       if (edit.pos < edit.text.length) {
         // Before a character: a position after the last column is the next row's first.
         let [r, c] = at[edit.pos];
-        if (c >= COLS) { r++; c = 0; }
+        if (c >= cols) { r++; c = 0; }
         moveTo([r, c]);
       }
     }
@@ -364,6 +406,8 @@
         const x = box.left + term.buffer.active.cursorX * cell.width;
         return { left: x, right: x + cell.width, top: box.top, bottom: box.bottom };
       },
+      // The columns and the font now.
+      size() { return { cols, font: term.options.fontSize }; },
     };
   };
 })();

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  answersOf, here, openPage, paste, run, session, shotDir, waitFor,
+  answersOf, assertDialogue, here, openPage, paste, run, runNative, session, shotDir, typeAnswer, waitFor,
 } from './support.mjs';
 
 const AXE = path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js');
@@ -37,6 +37,15 @@ async function layout(page) {
       windowWidth: document.documentElement.clientWidth,
       windowHeight: window.innerHeight,
       cursor: window.keldrim.cursorBox(),
+      terminalSize: window.keldrim.terminalSize(),
+      paneScrolls: (() => { const p = document.getElementById('terminal-pane'); return p.scrollWidth > p.clientWidth; })(),
+      // The right edge of the widest row of the terminal, and of the pane's inside.
+      rowsRight: Math.max(...[...document.querySelectorAll('#terminal .xterm-rows > div')].map((row) => {
+        const range = document.createRange();
+        range.selectNodeContents(row);
+        return range.getBoundingClientRect().right;
+      })),
+      paneRight: (() => { const p = document.getElementById('terminal-pane'); const r = p.getBoundingClientRect(); return r.left + p.clientWidth; })(),
       terminal: box(document.getElementById('terminal-pane')),
       runBar: box(document.getElementById('run-bar')),
       drawingsInside: [...document.querySelectorAll('#result svg')].every((svg) => {
@@ -49,6 +58,10 @@ async function layout(page) {
 
 function assertFits(at, where) {
   assert.ok(at.pageWidth <= at.windowWidth, `${where}: the page is ${at.pageWidth} px wide in a ${at.windowWidth} px window`);
+  // Every column legible and in view: the program's longer lines wrap.
+  assert.ok(at.terminalSize.font >= 12, `${where}: the terminal's font is ${at.terminalSize.font} px`);
+  assert.ok(!at.paneScrolls, `${where}: the terminal scrolls sideways`);
+  assert.ok(at.rowsRight <= at.paneRight + 0.5, `${where}: a row ends at ${at.rowsRight} px, the pane at ${at.paneRight} px`);
   const c = at.cursor;
   assert.ok(c.top >= 0 && c.bottom <= at.windowHeight && c.left >= 0 && c.right <= at.windowWidth,
             `${where}: the prompt row ${JSON.stringify(c)} is outside the ${at.windowWidth}x${at.windowHeight} window`);
@@ -65,14 +78,20 @@ function describeFocus() {
 async function main() {
   return session(async ({ browser, origin, check }) => {
     const answers = answersOf('dialogue-first.txt');
+    const native = runNative(answers);
     for (const size of SIZES) {
       await check(`${size.name} ${size.width}x${size.height}: fits, keeps the prompt in view, nothing moves`, async () => {
         const { page, errors } = await openPage(browser, origin + '/', [], size);
         const before = await layout(page);
         assertFits(before, 'at the first question');
         if (size.axe) assert.deepEqual(await axeViolations(page), [], 'axe-core at the first question');
+        // A line typed past the terminal's width and erased leaves nothing behind.
+        await page.keyboard.type('x'.repeat(before.terminalSize.cols + 10));
+        for (let k = 0; k < before.terminalSize.cols + 10; k++) await page.keyboard.press('Backspace');
         await paste(page, answers.join('\r') + '\r');
-        await waitFor(page, () => window.keldrim.runs() === 1, 'the run to end');
+        await waitFor(page, () => window.keldrim.runs() === 1 && window.keldrim.quiet(), 'the run to end');
+        // Wrapped or not, the screen reads as the console's dialogue.
+        assertDialogue(await page.evaluate(() => window.keldrim.screen()), native.stdout, answers);
         const after = await layout(page);
         assertFits(after, 'after the run');
         assert.deepEqual(after.terminal, before.terminal, 'the terminal stays where it was when the run ends');
@@ -85,6 +104,30 @@ async function main() {
         await page.close();
       });
     }
+
+    await check('a phone turned mid-dialogue: the terminal takes the new width, the line being typed stays', async () => {
+      const { page, errors } = await openPage(browser, origin + '/', [], { width: 390, height: 844 });
+      const narrow = await page.evaluate(() => window.keldrim.terminalSize());
+      assert.ok(narrow.cols < 80, `${narrow.cols} columns on a phone held upright`);
+      const turnAt = 10;  // in the middle of the plies
+      for (const answer of answers.slice(0, turnAt)) await typeAnswer(page, answer);
+      await waitFor(page, () => window.keldrim.waiting(), 'the next question');
+      await page.keyboard.type(answers[turnAt].slice(0, 1));
+      await page.setViewport({ width: 844, height: 390 });
+      await waitFor(page, () => window.keldrim.terminalSize().cols === 80 && window.keldrim.quiet(), 'the terminal to widen');
+      await page.keyboard.type(answers[turnAt].slice(1));
+      await page.keyboard.press('Enter');
+      for (const answer of answers.slice(turnAt + 1, turnAt + 3)) await typeAnswer(page, answer);
+      await page.setViewport({ width: 390, height: 844 });
+      await waitFor(page, (n) => window.keldrim.terminalSize().cols === n && window.keldrim.quiet(), 'the terminal to narrow', narrow.cols);
+      for (const answer of answers.slice(turnAt + 3)) await typeAnswer(page, answer);
+      await waitFor(page, () => window.keldrim.runs() === 1 && window.keldrim.quiet(), 'the run to end');
+      assertDialogue(await page.evaluate(() => window.keldrim.screen()), native.stdout, answers);
+      assertFits(await layout(page), 'turned back upright');
+      await page.screenshot({ path: path.join(shotDir, 'phone-turned.png') });
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
 
     const { page } = await openPage(browser, origin + '/', [], { width: 1280, height: 800 });
     await check('every control is reached by Tab from the page\'s start; Tab leaves the terminal', async () => {
