@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "keldrim/failure.h"
 
@@ -282,42 +283,120 @@ inline double splitRatio(const Vector3d& b, const SignChanges& signs, bool split
     }
 }
 
+// ---- each criterion at a point ------------------------------------------------
+//
+// The strength ratio of one criterion at a point and, where mode is given, its
+// mode there. pointRatios forms every criterion from these; the first-ply
+// failure forms only those it needs, with the same arithmetic (the same bits).
+
+// What the quadratic criteria share at a point.
+struct PathTerms {
+    Monomials m;
+    SignChanges signs;
+
+    PathTerms(const Vector3d& a, const Vector3d& b) : m(monomials(a, b)), signs(signChanges(a, b)) {}
+};
+
+inline FailureMode dominantAt(const Limits& L, const PointState& p, double r)
+{
+    const Vector3d& a = p.thermalStress;
+    const Vector3d& b = p.loadStress;
+    return r == kNever ? FailureMode::None
+                       : dominantMode(L, {a[0] + r * b[0], a[1] + r * b[1], a[2] + r * b[2]});
+}
+
+inline double maxStressRatio(const Limits& L, const PointState& p, FailureMode* mode)
+{
+    const Outcome o = maximumRatio(p.thermalStress, p.loadStress, L.stressTension,
+                                   L.stressCompression);
+    if (mode) {
+        *mode = o.mode;
+    }
+    return o.ratio;
+}
+
+inline double maxStrainRatio(const Limits& L, const PointState& p, FailureMode* mode)
+{
+    const Outcome o =
+        maximumRatio(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression);
+    if (mode) {
+        *mode = o.mode;
+    }
+    return o.ratio;
+}
+
+inline double tsaiHillRatio(const Limits& L, const PointState& p, const PathTerms& t,
+                            FailureMode* mode)
+{
+    bool t1, t2;
+    const double r = splitRatio(
+        p.loadStress, t.signs, true, true,
+        [&](bool p1, bool p2) { return tsaiHill(L, t.m, p1, p2); }, t1, t2);
+    if (mode) {
+        *mode = dominantAt(L, p, r);
+    }
+    return r;
+}
+
+inline double tsaiWuRatio(const Limits& L, const PointState& p, const PathTerms& t,
+                          FailureMode* mode)
+{
+    const Quadratic wu = tsaiWu(L, t.m);
+    const double r = wu.C >= 1.0 ? 0.0 : crossingAfter(wu, 0.0);
+    if (mode) {
+        *mode = dominantAt(L, p, r);
+    }
+    return r;
+}
+
+inline double hashinRatio(const Limits& L, const PointState& p, const PathTerms& t,
+                          FailureMode* mode)
+{
+    const Vector3d& b = p.loadStress;
+    bool f1, f2, m1, m2;
+    const double fibre = splitRatio(
+        b, t.signs, true, false, [&](bool p1, bool) { return hashinFibre(L, t.m, p1); }, f1, f2);
+    const double matrix = splitRatio(
+        b, t.signs, false, true, [&](bool, bool p2) { return hashinMatrix(L, t.m, p2); }, m1, m2);
+    const double r = fibre <= matrix ? fibre : matrix;
+    if (mode) {
+        *mode = r == kNever        ? FailureMode::None
+                : fibre <= matrix ? (f1 ? FailureMode::FibreTension : FailureMode::FibreCompression)
+                                  : (m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression);
+    }
+    return r;
+}
+
+// One criterion's ratio (and mode) at a point; terms, where the criterion is
+// a quadratic one, formed on first need.
+inline double criterionRatio(Criterion c, const Limits& L, const PointState& p,
+                             std::optional<PathTerms>& terms, FailureMode* mode)
+{
+    switch (c) {
+    case Criterion::MaxStress: return maxStressRatio(L, p, mode);
+    case Criterion::MaxStrain: return maxStrainRatio(L, p, mode);
+    default: break;
+    }
+    if (!terms) {
+        terms.emplace(p.thermalStress, p.loadStress);
+    }
+    switch (c) {
+    case Criterion::TsaiHill: return tsaiHillRatio(L, p, *terms, mode);
+    case Criterion::TsaiWu: return tsaiWuRatio(L, p, *terms, mode);
+    default: return hashinRatio(L, p, *terms, mode);
+    }
+}
+
 // Every criterion's strength ratio at a point and, where modes is given, its
 // mode there.
 inline std::array<double, kCriteria> pointRatios(const Limits& L, const PointState& p,
                                                  std::array<FailureMode, kCriteria>* modes)
 {
-    const Vector3d& a = p.thermalStress;
-    const Vector3d& b = p.loadStress;
-    const Outcome stress = maximumRatio(a, b, L.stressTension, L.stressCompression);
-    const Outcome strain =
-        maximumRatio(p.thermalStrain, p.loadStrain, L.strainTension, L.strainCompression);
-    const Monomials m = monomials(a, b);
-    const SignChanges signs = signChanges(a, b);
-
-    bool t1, t2;
-    const double tsaiHillRatio = splitRatio(
-        b, signs, true, true, [&](bool p1, bool p2) { return tsaiHill(L, m, p1, p2); }, t1, t2);
-    const Quadratic wu = tsaiWu(L, m);
-    const double tsaiWuRatio = wu.C >= 1.0 ? 0.0 : crossingAfter(wu, 0.0);
-    bool f1, f2, m1, m2;
-    const double fibre = splitRatio(
-        b, signs, true, false, [&](bool p1, bool) { return hashinFibre(L, m, p1); }, f1, f2);
-    const double matrix = splitRatio(
-        b, signs, false, true, [&](bool, bool p2) { return hashinMatrix(L, m, p2); }, m1, m2);
-    const double hashin = fibre <= matrix ? fibre : matrix;
-
-    if (modes) {
-        auto dominant = [&](double r) {
-            return r == kNever ? FailureMode::None
-                               : dominantMode(L, {a[0] + r * b[0], a[1] + r * b[1], a[2] + r * b[2]});
-        };
-        *modes = {stress.mode, strain.mode, dominant(tsaiHillRatio), dominant(tsaiWuRatio),
-                  hashin == kNever    ? FailureMode::None
-                  : fibre <= matrix ? (f1 ? FailureMode::FibreTension : FailureMode::FibreCompression)
-                                    : (m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression)};
-    }
-    return {stress.ratio, strain.ratio, tsaiHillRatio, tsaiWuRatio, hashin};
+    const PathTerms t(p.thermalStress, p.loadStress);
+    FailureMode* m = modes ? modes->data() : nullptr;
+    return {maxStressRatio(L, p, m ? m + 0 : nullptr), maxStrainRatio(L, p, m ? m + 1 : nullptr),
+            tsaiHillRatio(L, p, t, m ? m + 2 : nullptr), tsaiWuRatio(L, p, t, m ? m + 3 : nullptr),
+            hashinRatio(L, p, t, m ? m + 4 : nullptr)};
 }
 
 }  // namespace keldrim::failure_detail

@@ -7,6 +7,7 @@
 
 #include "failure/criteria.h"
 #include "failure/ply_fields.h"
+#include "failure/screen.h"
 
 namespace keldrim {
 
@@ -58,10 +59,11 @@ void requireStrengths(const Material& material, std::size_t k, Checks checks)
 // The limits of every material the stack uses.
 struct MaterialLimits {
     std::array<Limits, kMaxMaterials> limits;
+    std::array<ScreenLimits, kMaxMaterials> screens;  // formed where asked for
 };
 
 MaterialLimits materialLimits(const Laminate& laminate, const FailureOptions& options,
-                              Checks checks)
+                              Checks checks, bool screens = false)
 {
     if (checks == Checks::Made) {
         requireAnalysed(laminate);
@@ -85,6 +87,10 @@ MaterialLimits materialLimits(const Laminate& laminate, const FailureOptions& op
         const Material& material = laminate.layup.materials[k];
         requireStrengths(material, k, checks);
         out.limits[k] = limitsOf(material, *material.strengths, options.tsaiWuF12Star);
+        if (screens) {
+            out.screens[k] = screenLimitsOf(out.limits[k], *material.strengths, laminate.Q[k],
+                                            options.tsaiWuF12Star);
+        }
     }
     return out;
 }
@@ -108,47 +114,37 @@ std::array<double, kCriteria> indices(const Limits& L, const PointState& p)
             tsaiWuIndex(L, s), hashinIndex(L, s)};
 }
 
-// The running smallest ratio of each criterion.
+// The running smallest ratio of each criterion, where and how: the first
+// point in the order ply 1 bottom, middle, top, ply 2 ... of those with that
+// ratio, whatever the order the points are offered in.
 struct Smallest {
     std::array<double, kCriteria> ratio{kNever, kNever, kNever, kNever, kNever};
     std::array<int, kCriteria> ply{};
     std::array<int, kCriteria> position{};
+    std::array<FailureMode, kCriteria> mode{};
 
-    void consider(const std::array<double, kCriteria>& r, int k, int p)
+    void consider(std::size_t c, double r, FailureMode m, int k, int p)
     {
-        for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-            if (r[c] < ratio[c]) {
-                ratio[c] = r[c];
-                ply[c] = k;
-                position[c] = p;
-            }
+        if (r < ratio[c] || (r == ratio[c] && 3 * k + p < 3 * ply[c] + position[c])) {
+            ratio[c] = r;
+            ply[c] = k;
+            position[c] = p;
+            mode[c] = m;
         }
     }
 
-    // The result, each mode found at its point.
-    FirstPlyFailure result(const PlyLoad& load, const MaterialLimits& limits,
-                           const Laminate& laminate, FieldsCache& fields) const
+    FirstPlyFailure result(const PlyLoad& load) const
     {
         FirstPlyFailure out;
-        std::array<FailureMode, kCriteria> modes{};
-        int modesAt = -1;  // the point (3 ply + position) whose modes are in modes
         for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
             PlyFailure& f = out[c];
             f.factor = ratio[c];
             if (f.factor == kNever) {
                 continue;  // ply 0, FailureMode::None, N = M = 0
             }
-            const auto k = std::size_t(ply[c]);
-            if (modesAt != 3 * ply[c] + position[c]) {
-                const Limits& L =
-                    limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
-                pointRatios(L, pointState(fields(k), positions(laminate, k)[std::size_t(position[c])]),
-                            &modes);
-                modesAt = 3 * ply[c] + position[c];
-            }
             f.ply = ply[c] + 1;
             f.position = Position(position[c]);
-            f.mode = modes[c];
+            f.mode = mode[c];
             for (std::size_t i = 0; i < 3; ++i) {
                 f.N[i] = f.factor * load.N[i];
                 f.M[i] = f.factor * load.M[i];
@@ -241,33 +237,282 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
                 out.ratio[c][k][p] = r[c];
                 out.mode[c][k][p] = modes[c];
             }
-            smallest.consider(r, int(k), int(p));
+            for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+                smallest.consider(c, r[c], modes[c], int(k), int(p));
+            }
         }
     }
-    out.first = smallest.result(response.load, limits, laminate, fields);
+    out.first = smallest.result(response.load);
     return out;
 }
 
 namespace {
 
-// The first-ply failure under a load, without the response's tables.
+// The kinds of ply of a stack (material and angle), each with its fields
+// formed once (a stack repeats a few kinds, a symmetric one each of its own
+// twice), and the plies of each kind and the span of z they take.
+class PlyKinds {
+public:
+    PlyKinds(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
+    {
+        const std::vector<Ply>& plies = laminate.layup.plies;
+        const std::size_t n = plies.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Ply& p = plies[k];
+            // The ply below and the mirror ply first, then every kind.
+            int found = -1;
+            if (k > 0 && same(plies[k - 1], p)) {
+                found = kindOf_[k - 1];
+            } else if (n - 1 - k < k && same(plies[n - 1 - k], p)) {
+                found = kindOf_[n - 1 - k];
+            } else {
+                for (int i = 0; i < count_; ++i) {
+                    if (same(plies[std::size_t(kinds_[std::size_t(i)].first)], p)) {
+                        found = i;
+                        break;
+                    }
+                }
+            }
+            const double z0 = double(laminate.z[k]);
+            const double z1 = double(laminate.z[k + 1]);
+            const double lo = z0 < z1 ? z0 : z1;
+            const double hi = z0 < z1 ? z1 : z0;
+            if (found < 0) {
+                found = count_++;
+                Kind& kind = kinds_[std::size_t(found)];
+                kind.fields = plyFields(laminate, strains, k, direction(p.angle), deltaT);
+                kind.first = kind.last = int(k);
+                kind.plies = 1;
+                kind.z[0] = lo;
+                kind.z[1] = hi;
+            } else {
+                Kind& kind = kinds_[std::size_t(found)];
+                next_[std::size_t(kind.last)] = int(k);
+                kind.last = int(k);
+                ++kind.plies;
+                kind.z[0] = lo < kind.z[0] ? lo : kind.z[0];
+                kind.z[1] = hi > kind.z[1] ? hi : kind.z[1];
+            }
+            kindOf_[k] = found;
+            next_[k] = -1;
+        }
+    }
+
+    struct Kind {
+        PlyFields fields;
+        int first, last;  // its first and last ply
+        int plies;        // how many
+        double z[2];      // the lowest and the highest z of its plies
+    };
+
+    const PlyFields& operator()(std::size_t ply) const { return kind(kindOf_[ply]).fields; }
+    int count() const { return count_; }
+    const Kind& kind(int i) const { return kinds_[std::size_t(i)]; }
+    int next(int ply) const { return next_[std::size_t(ply)]; }  // of its kind, or -1
+
+private:
+    static bool same(const Ply& a, const Ply& b) { return a.material == b.material && a.angle == b.angle; }
+
+    std::array<Kind, kMaxPlies> kinds_;
+    std::array<int, kMaxPlies> kindOf_;
+    std::array<int, kMaxPlies> next_;
+    int count_ = 0;
+};
+
+// Whether the bounds can be formed (failure/screen.h): every material's
+// coefficients, and every ply's fields and z, below kBoundLimit in size.
+bool boundsHold(const Laminate& laminate, const PlyKinds& kinds, const MaterialLimits& limits)
+{
+    double sum = 0.0;  // of magnitudes: NaN where one is NaN
+    for (int i = 0; i < kinds.count(); ++i) {
+        const PlyFields& f = kinds.kind(i).fields;
+        for (std::size_t j = 0; j < 3; ++j) {
+            sum += std::fabs(f.loadStress.at0[j]) + std::fabs(f.loadStress.slope[j]) +
+                   std::fabs(f.thermalStress.at0[j]) + std::fabs(f.thermalStress.slope[j]);
+        }
+        if (!limits.screens[std::size_t(laminate.layup.plies[std::size_t(kinds.kind(i).first)].material - 1)]
+                 .usable) {
+            return false;
+        }
+    }
+    for (float z : laminate.z) {
+        sum += std::fabs(double(z));
+    }
+    return sum < kBoundLimit;
+}
+
+// The stresses of the temperature change (a) and of the load (b) at two z.
+struct Corners {
+    Vector3d a[2], b[2];
+};
+
+Corners cornersOf(const PlyFields& f, double z0, double z1)
+{
+    return {{f.thermalStress.at(z0), f.thermalStress.at(z1)},
+            {f.loadStress.at(z0), f.loadStress.at(z1)}};
+}
+
+// The criteria that might fail in a box of stresses at or before the
+// smallest ratio found so far, each criterion not yet failed anywhere among
+// them: boxOf(L) the box of 0 <= lambda <= L.
+template <typename BoxOf>
+unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf& boxOf)
+{
+    constexpr double kBelow = 1.0 - kScreenMargin;
+    constexpr unsigned kEvery = (1u << kCriteria) - 1;
+    unsigned criteria = 0;
+    double reach = -1.0;  // the largest finite ratio
+    for (std::size_t i = 0; i < std::size_t{kCriteria}; ++i) {
+        const double r = smallest.ratio[i];
+        if (r == kNever) {
+            criteria |= 1u << i;
+        } else {
+            reach = r > reach ? r : reach;
+        }
+    }
+    if (reach < 0.0) {
+        return criteria;
+    }
+    if (reach >= kBoundLimit) {
+        return kEvery;
+    }
+    // One box for every criterion, to the largest ratio; a criterion whose
+    // bound there reaches 1 tries the box to its own.
+    const std::array<double, kCriteria> bounds = IndexBounds(S, boxOf(reach)).all();
+    for (std::size_t i = 0; i < std::size_t{kCriteria}; ++i) {
+        const double r = smallest.ratio[i];
+        if (r == kNever || bounds[i] < kBelow ||
+            (r < reach && IndexBounds(S, boxOf(r))(Criterion(i)) < kBelow)) {
+            continue;
+        }
+        criteria |= 1u << i;
+    }
+    return criteria;
+}
+
+// The first-ply failure under a load, without the response's tables: every
+// point's ratios as failureAnalysis forms them (the same bits), but only of
+// the criteria that the bounds of failure/screen.h say might fail there at or
+// before the smallest ratio found so far. The point likely to fail first is
+// examined first, so that its ratios pass over most of the others; then each
+// kind of ply is bounded over the span of all its plies, and where that
+// bound might reach 1, each point of the kind on its own.
 FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                            const FailureOptions& options, Checks checks)
 {
-    const MaterialLimits limits = materialLimits(laminate, options, checks);
+    constexpr unsigned kEvery = (1u << kCriteria) - 1;
+    const MaterialLimits limits = materialLimits(laminate, options, checks, true);
     const LaminateStrains strains = laminateStrains(laminate, load);
     const std::size_t plies = laminate.layup.plies.size();
+    const PlyKinds kinds(laminate, strains, load.deltaT);
     Smallest smallest;
-    FieldsCache fields(laminate, strains, load.deltaT);
-    for (std::size_t k = 0; k < plies; ++k) {
+    auto examine = [&](std::size_t k, std::size_t p, const PointState& state, unsigned criteria) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
-        const PlyFields& f = fields(k);
-        const std::array<double, 3> z = positions(laminate, k);
-        for (std::size_t p = 0; p < 3; ++p) {
-            smallest.consider(pointRatios(L, pointState(f, z[p]), nullptr), int(k), int(p));
+        std::optional<PathTerms> terms;
+        for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+            if (criteria & (1u << c)) {
+                FailureMode mode;
+                const double r = criterionRatio(Criterion(c), L, state, terms, &mode);
+                smallest.consider(c, r, mode, int(k), int(p));
+            }
+        }
+    };
+    if (!boundsHold(laminate, kinds, limits)) {
+        for (std::size_t k = 0; k < plies; ++k) {
+            const std::array<double, 3> z = positions(laminate, k);
+            for (std::size_t p = 0; p < 3; ++p) {
+                examine(k, p, pointState(kinds(k), z[p]), kEvery);
+            }
+        }
+        return smallest.result(load);
+    }
+    auto screenOf = [&](int kind) -> const ScreenLimits& {
+        const Ply& p = laminate.layup.plies[std::size_t(kinds.kind(kind).first)];
+        return limits.screens[std::size_t(p.material - 1)];
+    };
+
+    // The stresses of the temperature change (a) and of the load (b) at the
+    // ends of each kind's span; the likely point: where the stresses of the
+    // whole load are largest against the strengths.
+    std::array<Corners, kMaxPlies> spans;
+    int likelyKind = 0;
+    std::size_t likelyEnd = 0;
+    double largest = -1.0;
+    for (int i = 0; i < kinds.count(); ++i) {
+        const PlyKinds::Kind& kind = kinds.kind(i);
+        const ScreenLimits& S = screenOf(i);
+        Corners& span = spans[std::size_t(i)];
+        span = cornersOf(kind.fields, kind.z[0], kind.z[1]);
+        for (std::size_t end = 0; end < 2; ++end) {
+            const double s1 = span.a[end][0] + span.b[end][0];
+            const double s2 = span.a[end][1] + span.b[end][1];
+            const double s6 = span.a[end][2] + span.b[end][2];
+            const double r1 = s1 * (s1 >= 0.0 ? S.iXt : -S.iXc);
+            const double r2 = s2 * (s2 >= 0.0 ? S.iYt : -S.iYc);
+            const double r6 = std::fabs(s6) * S.iS;
+            const double score = largerOf(largerOf(r1, r2), r6);
+            if (score > largest) {
+                largest = score;
+                likelyKind = i;
+                likelyEnd = end;
+            }
         }
     }
-    return smallest.result(load, limits, laminate, fields);
+    // The likely point: the ply of the likely kind at that end of its span,
+    // its bottom or its top.
+    const PlyKinds::Kind& likely = kinds.kind(likelyKind);
+    int likelyPly = likely.first;
+    for (int k = likely.first; k >= 0; k = kinds.next(k)) {
+        if (double(laminate.z[std::size_t(k) + likelyEnd]) == likely.z[likelyEnd]) {
+            likelyPly = k;
+            break;
+        }
+    }
+    const std::size_t likelyPosition = likelyEnd == 0 ? 0 : 2;
+    examine(std::size_t(likelyPly), likelyPosition,
+            pointState(likely.fields, double(laminate.z[std::size_t(likelyPly) + likelyEnd])), kEvery);
+
+    // Each kind as a whole (unless it holds the likely point, whose bound
+    // reaches 1), then each ply of the kind that might fail, then each point
+    // of the ply.
+    for (int i = 0; i < kinds.count(); ++i) {
+        const PlyKinds::Kind& kind = kinds.kind(i);
+        const ScreenLimits& S = screenOf(i);
+        unsigned criteria = kEvery;
+        if (i != likelyKind) {
+            const Corners& span = spans[std::size_t(i)];
+            criteria = mightFail(smallest, S, [&](double L) { return stressBox(span.a, span.b, L); });
+            if (criteria == 0) {
+                continue;
+            }
+        }
+        for (int k = kind.first; k >= 0; k = kinds.next(k)) {
+            unsigned plyCriteria = criteria;
+            if (k != likelyPly && (kind.plies > 1 || i == likelyKind)) {
+                const Corners c = cornersOf(kind.fields, double(laminate.z[std::size_t(k)]),
+                                            double(laminate.z[std::size_t(k) + 1]));
+                plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(c.a, c.b, L); });
+                if (plyCriteria == 0) {
+                    continue;
+                }
+            }
+            const std::array<double, 3> z = positions(laminate, std::size_t(k));
+            for (std::size_t p = 0; p < 3; ++p) {
+                if (k == likelyPly && p == likelyPosition) {
+                    continue;
+                }
+                const PointState state = pointState(kind.fields, z[p]);
+                const unsigned examined =
+                    plyCriteria & mightFail(smallest, S, [&](double L) {
+                        return pointBox(state.thermalStress, state.loadStress, L);
+                    });
+                if (examined != 0) {
+                    examine(std::size_t(k), p, state, examined);
+                }
+            }
+        }
+    }
+    return smallest.result(load);
 }
 
 }  // namespace

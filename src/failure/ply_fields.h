@@ -42,7 +42,13 @@ inline LaminateStrains laminateStrains(const Laminate& laminate, const PlyLoad& 
 }
 
 // The direction cosine and sine of a fibre angle in degrees, exact for the
-// multiples of 90 degrees.
+// multiples of 90 degrees. The angle is reduced in degrees (exactly) to
+// r in [-45, 45] and a quarter turn q, r turned to radians, x, and cos x and
+// sin x summed from their Taylor series (to x^16 and x^15: the first term
+// left out is below 5e-17 of the sum for |x| <= pi/4), then turned by q.
+// Within about one unit in the last place of the exact values; closer than
+// cos and sin of the angle in radians, whose conversion alone loses digits
+// far from 0 (at 179.99 degrees, the sine keeps about 14).
 struct Direction {
     double m = 1.0;
     double n = 0.0;
@@ -51,17 +57,38 @@ struct Direction {
 inline Direction direction(float degrees)
 {
     const double d = double(degrees);
-    const double quarter = d / 90.0;
-    if (quarter == std::floor(quarter) && std::fabs(quarter) < 1e9) {
-        switch (static_cast<long long>(quarter) & 3) {
-        case 0: return {1.0, 0.0};
-        case 1: return {0.0, 1.0};
-        case 2: return {-1.0, 0.0};
-        default: return {0.0, -1.0};
-        }
+    const double t = d / 90.0;
+    if (!(std::fabs(t) < 1e9)) {  // not finite, or too large to reduce exactly
+        const double radians = d * (3.14159265358979323846 / 180.0);
+        return {std::cos(radians), std::sin(radians)};
     }
-    const double radians = d * (3.14159265358979323846 / 180.0);
-    return {std::cos(radians), std::sin(radians)};
+    const long long q = static_cast<long long>(t + (t >= 0.0 ? 0.5 : -0.5));
+    const double x = (d - 90.0 * double(q)) * (3.14159265358979323846 / 180.0);
+    const double x2 = x * x;
+    const double s =
+        x + x * x2 *
+                (-1.0 / 6.0 +
+                 x2 * (1.0 / 120.0 +
+                       x2 * (-1.0 / 5040.0 +
+                             x2 * (1.0 / 362880.0 +
+                                   x2 * (-1.0 / 39916800.0 +
+                                         x2 * (1.0 / 6227020800.0 +
+                                               x2 * (-1.0 / 1307674368000.0)))))));
+    const double c =
+        1.0 + x2 * (-0.5 +
+                    x2 * (1.0 / 24.0 +
+                          x2 * (-1.0 / 720.0 +
+                                x2 * (1.0 / 40320.0 +
+                                      x2 * (-1.0 / 3628800.0 +
+                                            x2 * (1.0 / 479001600.0 +
+                                                  x2 * (-1.0 / 87178291200.0 +
+                                                        x2 * (1.0 / 20922789888000.0))))))));
+    switch (q & 3) {  // 0 - s: +0 where s is 0, as for the whole quarter turns
+    case 0: return {c, s};
+    case 1: return {0.0 - s, c};
+    case 2: return {-c, 0.0 - s};
+    default: return {s, -c};
+    }
 }
 
 // A vector field through a ply: value(z) = at0 + z slope.
