@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "api/engine.h"
+#include "library/record.h"
 #include "keldrim/describe.h"
 #include "run/driver.h"
 #include "state/analysis_state.h"

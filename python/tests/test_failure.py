@@ -1,7 +1,7 @@
 """Ply strains and stresses, failure criteria and first-ply failure from Python:
 the names, shapes and types the module promises, its refusals, the sweep
 against one-at-a-time calls bit for bit, and a few values worked by hand.
-(The library's own tests, tests/api/failure_test.cpp, check the mechanics in
+(The library's own tests, tests/library/failure_test.cpp, check the mechanics in
 depth; these check what the binding adds.)
 """
 import pathlib

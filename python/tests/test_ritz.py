@@ -2,7 +2,7 @@
 documents, None where a value does not exist, the sweeps against the
 one-at-a-time calls bit for bit (threads released from the interpreter lock),
 and the refusals as keldrim.InputError. The mechanics themselves are tested
-in C++ (tests/api/ritz_test.cpp); here, what the binding adds.
+in C++ (tests/library/ritz_test.cpp); here, what the binding adds.
 """
 import math
 import threading
@@ -35,7 +35,7 @@ def test_compressive_nxx_is_minus_factor_positive_and_tension_never_buckles():
     assert r.terms == keldrim.RITZ_DEFAULT_TERMS and r.coarse_terms == r.terms - 2
     assert r.factor_negative is None and r.load_negative is None and r.shape_negative is None
     # -120.6 N/m at the default terms (the converged -120.5 within 0.1 %: see
-    # tests/api/ritz_test.cpp, which extrapolates it).
+    # tests/library/ritz_test.cpp, which extrapolates it).
     assert r.load_positive == (-r.factor_positive, 0.0, 0.0)
     assert abs(r.load_positive[0] + 120.5) < 0.001 * 120.5 + 0.12
     assert r.shape_positive.shape == (r.terms, r.terms)
@@ -66,7 +66,7 @@ def test_thermal_buckling_names_and_critical_temperature():
     t = keldrim.ritz_thermal_buckling(laminate(30, -60, 15), keldrim.Plate(0.4, 0.3), assembly=20.0,
                                       terms=10)
     # 3.725959774615998 from the independent numpy reference (see
-    # tests/api/ritz_test.cpp, RitzReference).
+    # tests/library/ritz_test.cpp, RitzReference).
     assert t.delta_T_positive == pytest.approx(3.725959774615998, rel=1e-9)
     assert t.delta_T_negative is None
     assert t.critical_temperature == 20.0 + t.delta_T_positive
@@ -78,7 +78,7 @@ def test_deflection_at_the_centre_and_at_a_point():
     plate = keldrim.Plate(0.4, 0.3)
     lam = laminate(20, -70)
     at = keldrim.ritz_deflection(lam, plate, loading, x=0.1, y=0.2, terms=10)
-    # From the independent numpy reference (tests/api/ritz_test.cpp).
+    # From the independent numpy reference (tests/library/ritz_test.cpp).
     assert at.deflection == pytest.approx(0.057634150328352125, rel=1e-9)
     centre = keldrim.ritz_deflection(lam, plate, loading)
     assert (centre.x, centre.y) == pytest.approx((0.2, 0.15))

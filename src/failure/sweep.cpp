@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "api/share_out.h"
+#include "library/share_out.h"
 #include "keldrim/failure.h"
 
 namespace keldrim {
@@ -17,7 +17,7 @@ void forEachFirstPlyFailure(const Stacks& stacks, std::span<const PlyLoad> loads
         throw InputError("a sweep's loads must number 1 or " + std::to_string(count) + ", not " +
                          std::to_string(loads.size()));
     }
-    api_detail::shareOut(count, threads, "laminate", [&](std::size_t i) {
+    library_detail::shareOut(count, threads, "laminate", [&](std::size_t i) {
         const Laminate laminate = analyseLaminate(stackLayup(stacks, i, checks), checks);
         keep(i, firstPlyFailure(laminate, loads[loads.size() == 1 ? 0 : i], options, checks));
     });

@@ -4,7 +4,7 @@
 // first line, the ply count, then one record (material number, angle in
 // degrees) per ply.
 
-#include "api/engine.h"
+#include "library/record.h"
 #include "input/input.h"
 #include "input/stored_stage.h"
 #include "tables/tables.h"

@@ -1,6 +1,6 @@
 // Stage 3: the plate's length a (along x) and width b (along y), keyboard only.
 
-#include "api/engine.h"
+#include "library/record.h"
 #include "input/input.h"
 #include "input/yes_no.h"
 

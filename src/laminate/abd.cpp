@@ -6,7 +6,7 @@
 // Ply 1 lies at the negative-z face; z = 0 is the mid-plane. B is kept as the
 // sums give it, even where a symmetric stack makes it vanish in exact
 // arithmetic.
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 

@@ -6,7 +6,7 @@
 // exact values substituted at 0 or 90 degrees.
 #include <cmath>
 
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 

@@ -3,7 +3,7 @@
 // materials have positive moduli and thicknesses is positive definite, so the
 // diagonal pivots are positive in natural order. Every entry of the work
 // matrix is a single-precision value.
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 

@@ -7,7 +7,7 @@
 // rounded to single precision when it is stored.
 #include <cmath>
 
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 

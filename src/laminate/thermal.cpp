@@ -4,7 +4,7 @@
 //   M^T = 1/2 sum [QBAR]_k {alpha}_k (z_k^2 - z_{k-1}^2),
 // and its free expansion coefficients in x and y: the mid-plane strains
 // (rows 1 and 2 of [abd]) times those resultants.
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 

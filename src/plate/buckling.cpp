@@ -10,7 +10,7 @@
 
 #include "plate/bending_terms.h"
 #include "plate/mode_search.h"
-#include "plate/plate.h"
+#include "plate/solutions.h"
 
 namespace keldrim {
 namespace {

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "plate/bending_terms.h"
-#include "plate/plate.h"
+#include "plate/solutions.h"
 
 namespace keldrim {
 namespace {

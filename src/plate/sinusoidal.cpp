@@ -7,7 +7,7 @@
 // order its parentheses give and rounded once when it is stored.
 
 #include "plate/bending_terms.h"
-#include "plate/plate.h"
+#include "plate/solutions.h"
 
 namespace keldrim {
 namespace {

@@ -1,4 +1,4 @@
-#include "plate/plate.h"
+#include "plate/solutions.h"
 
 namespace keldrim {
 

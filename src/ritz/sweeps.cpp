@@ -1,8 +1,8 @@
 // The Rayleigh-Ritz sweeps: the one-laminate functions called for each
 // laminate of a sweep, shared out over threads as every sweep is.
 
-#include "api/checks.h"
-#include "api/share_out.h"
+#include "library/checks.h"
+#include "library/share_out.h"
 #include "keldrim/ritz.h"
 #include "ritz/model.h"
 
@@ -18,7 +18,7 @@ std::vector<Result> sweep(const Stacks& stacks, unsigned threads, const SweepWat
     if (out.empty()) {
         return out;
     }
-    api_detail::shareOut(out.size(), threads, "laminate", [&](std::size_t i) {
+    library_detail::shareOut(out.size(), threads, "laminate", [&](std::size_t i) {
         out[i] = solveOne(analyseLaminate(stackLayup(stacks, i)));
     }, watch);
     return out;
@@ -31,7 +31,7 @@ std::vector<RitzBuckling> sweepRitzBuckling(const Stacks& stacks, const Plate& p
                                             int terms, unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     return sweep<RitzBuckling>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzBuckling(laminate, plate, growing, held, terms);
     });
@@ -42,7 +42,7 @@ std::vector<RitzThermalBuckling> sweepRitzThermalBuckling(const Stacks& stacks, 
                                                           unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     return sweep<RitzThermalBuckling>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzThermalBuckling(laminate, plate, assemblyTemperature, terms);
     });
@@ -54,7 +54,7 @@ std::vector<RitzDeflection> sweepRitzDeflection(const Stacks& stacks, const Plat
                                                 unsigned threads, const SweepWatch* watch)
 {
     ritz_detail::checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     return sweep<RitzDeflection>(stacks, threads, watch, [&](const Laminate& laminate) {
         return ritzDeflection(laminate, plate, loading, x, y, terms);
     });

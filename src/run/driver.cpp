@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "api/engine.h"
+#include "library/record.h"
 #include "keldrim/describe.h"
 #include "keldrim/ritz.h"
 #include "input/input.h"

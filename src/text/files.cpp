@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "system/files.h"
+#include "system/disk.h"
 #include "system/system.h"
 
 namespace keldrim {

@@ -1,7 +1,7 @@
 // The data files and the report file in the working directory.
 //
 // A file is read whole when it is opened, and written whole when it is
-// committed, through the system seam (system/files.h), which says how a file
+// committed, through the system seam (system/disk.h), which says how a file
 // is read and saved; here its problems become the message that ends the run.
 #pragma once
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "plate/plate.h"
+#include "plate/solutions.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

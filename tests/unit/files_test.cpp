@@ -39,7 +39,7 @@
 #include <thread>
 #include <vector>
 
-#include "system/files.h"
+#include "system/disk.h"
 #include "system/system.h"
 #include "text/files.h"
 #include "text/run_ended.h"

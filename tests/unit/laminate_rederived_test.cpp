@@ -20,7 +20,7 @@
 #include <cmath>
 
 #include "input/input.h"
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

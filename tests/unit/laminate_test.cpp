@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "plate/bending_terms.h"
-#include "plate/plate.h"
+#include "plate/solutions.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "plate/plate.h"
+#include "plate/solutions.h"
 #include "state/analysis_state.h"
 
 namespace keldrim {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
+#include "system/disk.h"
 #include "system/system.h"
 
 namespace {

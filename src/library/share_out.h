@@ -17,7 +17,7 @@
 #include "keldrim/batch.h"
 #include "keldrim/input_error.h"
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 // Calls work(i) for every i of [0, count), in contiguous runs of i, one run
 // per thread. The first item that throws ends its run, and every run stops
@@ -170,4 +170,4 @@ void shareOut(std::size_t count, unsigned threads, const char* item, const Work&
     }
 }
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail

@@ -4,7 +4,7 @@
 // in error numbers (their text from errorText) and facts.
 //
 // Each system has its own implementation of these three calls
-// (posix_files.cpp on a POSIX system).
+// (posix_disk.cpp on a POSIX system).
 #pragma once
 
 #include <cstddef>

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstddef>
 
-#include "api/checks.h"
-#include "api/engine.h"
-#include "api/exact_arithmetic.h"
+#include "library/checks.h"
+#include "library/record.h"
+#include "library/exact_arithmetic.h"
 #include "keldrim/laminate.h"
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 
-namespace api_detail {
+namespace library_detail {
 
 void loadLayup(const Layup& layup, MaterialTable& m, PlyStack& p)
 {
@@ -48,11 +48,11 @@ LaminateMatrix laminateMatrix(const Matrix6& ABD)
     return M;
 }
 
-}  // namespace api_detail
+}  // namespace library_detail
 
 namespace {
 
-using api_detail::loadLayup;
+using library_detail::loadLayup;
 
 // Ply stacks and material tables hold at most 60 and 5 entries.
 void requireHalfSize(std::size_t plies)
@@ -113,8 +113,8 @@ Layup symmetricLayup(std::vector<Material> materials, std::span<const Ply> half,
 
 float totalThickness(const Layup& layup)
 {
-    const api_detail::ExactArithmetic exact;
-    api_detail::requireCapacity(layup);
+    const library_detail::ExactArithmetic exact;
+    library_detail::requireCapacity(layup);
     MaterialTable m;
     PlyStack p;
     loadLayup(layup, m, p);
@@ -123,11 +123,11 @@ float totalThickness(const Layup& layup)
 
 Laminate analyseLaminate(const Layup& layup, Checks checks)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     if (checks == Checks::Made) {
-        api_detail::checkLayup(layup);
+        library_detail::checkLayup(layup);
     }
-    api_detail::requireCapacity(layup);
+    library_detail::requireCapacity(layup);
     AnalysisState s;
     loadLayup(layup, s.materials, s.laminate);
     s.laminate.totalThickness = summedThickness(s.materials, s.laminate);
@@ -165,7 +165,7 @@ bool isNearlyCrossPly(float angleDegrees)
 
 SpecialOrthotropy specialOrthotropy(const Laminate& laminate)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     const Matrix6& ABD = laminate.ABD;
     SpecialOrthotropy out;
     out.d16OverD11 = static_cast<float>(double(ABD[3][5]) / double(ABD[3][3]));
@@ -180,7 +180,7 @@ SpecialOrthotropy specialOrthotropy(const Laminate& laminate)
 
 EngineeringConstants engineeringConstants(const Laminate& laminate)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     const Matrix6& c = laminate.abd;
     const double h = double(laminate.totalThickness);
     const double h3 = h * h * h;

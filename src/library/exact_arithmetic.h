@@ -12,7 +12,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 class ExactArithmetic {
 public:
@@ -41,4 +41,4 @@ public:
     ExactArithmetic& operator=(const ExactArithmetic&) = delete;
 };
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail

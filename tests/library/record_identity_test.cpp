@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "api/engine.h"
+#include "library/record.h"
 #include "keldrim/describe.h"
-#include "laminate/laminate.h"
-#include "plate/plate.h"
+#include "laminate/lamination.h"
+#include "plate/solutions.h"
 #include "run/driver.h"
 #include "param_name.h"
 #include "run_program.h"

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "system/files.h"
+#include "system/disk.h"
 #include "system/system.h"
 #include "system/temporary_names.h"
 

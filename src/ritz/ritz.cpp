@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keldrim/ritz.h"
-#include "api/checks.h"
+#include "library/checks.h"
 #include "ritz/model.h"
 
 namespace keldrim {
@@ -73,7 +73,7 @@ RitzBuckling ritzBuckling(const Laminate& laminate, const Plate& plate, const In
                           const InPlaneLoads& held, int terms)
 {
     const int M = checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     checkLoads(growing, "the growing");
     checkLoads(held, "the held");
     if (isZero(growing)) {
@@ -108,7 +108,7 @@ RitzThermalBuckling ritzThermalBuckling(const Laminate& laminate, const Plate& p
                                         double assemblyTemperature, int terms)
 {
     const int M = checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     if (!std::isfinite(assemblyTemperature)) {
         throw InputError("the assembly temperature must be finite, not " +
                          std::to_string(assemblyTemperature));
@@ -174,7 +174,7 @@ RitzDeflection ritzDeflection(const Laminate& laminate, const Plate& plate, cons
                               std::optional<double> x, std::optional<double> y, int terms)
 {
     const int M = checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     const Transverse kind = transverseOf(loading.kind);
     const InPlaneLoads N = ritzInPlaneLoads(laminate, loading);
     checkLoads(N, "the in-plane load");
@@ -204,7 +204,7 @@ double ritzValueAt(std::span<const double> coefficients, int terms, const Plate&
                    double y)
 {
     const int M = checkedTerms(terms);
-    api_detail::checkPlate(plate);
+    library_detail::checkPlate(plate);
     const auto size = static_cast<std::size_t>(M);
     if (coefficients.size() != size * size) {
         throw InputError("a shape of " + std::to_string(M) + " terms holds " +

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "api/exact_arithmetic.h"
+#include "library/exact_arithmetic.h"
 #include "text/fields.h"
 
 namespace keldrim {
@@ -331,14 +331,14 @@ std::vector<Warning> warningsOf(const Laminate& laminate, const Plate& plate,
 
 std::string resultText(float value)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     return result(value).text;
 }
 
 Description describe(const Laminate& laminate, const Plate& plate, const Loading& loading,
                      const Solution& solution)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     Description d;
     d.laminate = describeLaminate(laminate);
     d.plate = {result(plate.a), result(plate.b), result(aspectRatio(plate))};
@@ -374,7 +374,7 @@ Description describe(const Laminate& laminate, const Plate& plate, const Loading
 std::vector<Warning> warnings(const Laminate& laminate, const Plate& plate,
                               const Loading& loading, const Solution& solution)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     return warningsOf(laminate, plate, loading, solution);
 }
 

@@ -1,4 +1,4 @@
-#include "laminate/laminate.h"
+#include "laminate/lamination.h"
 
 namespace keldrim {
 

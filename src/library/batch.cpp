@@ -3,7 +3,7 @@
 
 #include "keldrim/batch.h"
 
-#include "api/share_out.h"
+#include "library/share_out.h"
 
 #include <algorithm>
 #include <exception>
@@ -115,7 +115,7 @@ void forEachLaminate(const Stacks& stacks,
                      const std::function<void(std::size_t, const Laminate&)>& keep,
                      unsigned threads, Checks checks, const SweepWatch* watch)
 {
-    api_detail::shareOut(
+    library_detail::shareOut(
         stackCount(stacks), threads, "laminate",
         [&](std::size_t i) { keep(i, analyseLaminate(stackLayup(stacks, i, checks), checks)); },
         watch);
@@ -135,11 +135,11 @@ void forEachSolution(const Stacks& stacks, std::span<const Plate> plates,
     if (laminates == 1 && count > 1) {
         // One laminate for every problem: analysed once.
         const Laminate laminate = analyseLaminate(stackLayup(stacks, 0, checks), checks);
-        api_detail::shareOut(
+        library_detail::shareOut(
             count, threads, "problem", [&](std::size_t i) { solveWith(laminate, i); }, watch);
         return;
     }
-    api_detail::shareOut(
+    library_detail::shareOut(
         count, threads, "problem",
         [&](std::size_t i) { solveWith(analyseLaminate(stackLayup(stacks, i, checks), checks), i); },
         watch);

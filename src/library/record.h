@@ -10,7 +10,7 @@
 #include "keldrim/plate.h"
 #include "state/analysis_state.h"
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 // The materials and the stack into the engine's tables (sizes as the caller
 // gave them; requireCapacity has made sure they fit). The angles in radians
@@ -20,7 +20,7 @@ void loadLayup(const Layup& layup, MaterialTable& materials, PlyStack& plies);
 // The engine's [ABD] from the library's.
 LaminateMatrix laminateMatrix(const Matrix6& ABD);
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail
 
 namespace keldrim {
 

@@ -10,16 +10,16 @@
 // in; the bending stiffness of each mode is the searches' own
 // (plate_detail::modeStiffness), the loads' term is formed in double.
 
-#include "api/caveats.h"
+#include "library/caveats.h"
 
 #include <cmath>
 #include <limits>
 
 #include "plate/bending_terms.h"
 #include "plate/mode_search.h"
-#include "plate/plate.h"
+#include "plate/solutions.h"
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 namespace {
 
@@ -137,4 +137,4 @@ void findHeldLoadBuckling(const AnalysisState& state, const Loading& loading, in
     caveats.heldAlone = heldNyy ? CriticalLoad{0.0f, critical, m, n} : CriticalLoad{critical, 0.0f, m, n};
 }
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail

@@ -6,7 +6,7 @@
 #include "keldrim/plate.h"
 #include "state/analysis_state.h"
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 // A deflection case: whether its in-plane loads reach or exceed what the
 // plate carries in some mode m, n = 1..50 (or its first deflection already has
@@ -21,4 +21,4 @@ void findPastBuckling(const AnalysisState& state, const Loading& loading, float 
 void findHeldLoadBuckling(const AnalysisState& state, const Loading& loading, int modesM,
                           int modesN, Caveats& caveats);
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail

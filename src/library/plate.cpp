@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "api/caveats.h"
-#include "api/checks.h"
-#include "api/engine.h"
-#include "api/exact_arithmetic.h"
+#include "library/caveats.h"
+#include "library/checks.h"
+#include "library/record.h"
+#include "library/exact_arithmetic.h"
 #include "keldrim/plate.h"
-#include "plate/plate.h"
+#include "plate/solutions.h"
 
 namespace keldrim {
 
@@ -82,18 +82,18 @@ Buckling bucklingOf(const ResultSet& r, const Loading& loading)
 
 float aspectRatio(const Plate& plate)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     return static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
 }
 
 Solution solve(const Laminate& laminate, const Plate& plate, const Loading& loading, Checks checks,
                ModeRange modes)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     if (checks == Checks::Made) {
-        api_detail::checkPlate(plate);
-        api_detail::checkLoading(loading);
-        api_detail::requireSymmetric(laminate.layup);
+        library_detail::checkPlate(plate);
+        library_detail::checkLoading(loading);
+        library_detail::requireSymmetric(laminate.layup);
         if (modes.modes < 1 || modes.modes > kMaxExtendedModes) {
             throw InputError("the mode range must be from 1 to " +
                              std::to_string(kMaxExtendedModes) + ", not " +
@@ -105,7 +105,7 @@ Solution solve(const Laminate& laminate, const Plate& plate, const Loading& load
     s.plate.a = plate.a;
     s.plate.b = plate.b;
     s.loadCase = loadCaseOf(loading);
-    s.stiffness.ABD = api_detail::laminateMatrix(laminate.ABD);
+    s.stiffness.ABD = library_detail::laminateMatrix(laminate.ABD);
     s.expansion.alphaX = laminate.alphaX;
     s.expansion.alphaY = laminate.alphaY;
 
@@ -150,7 +150,7 @@ Solution solve(const Laminate& laminate, const Plate& plate, const Loading& load
     } else if (isSinusoidalKind(static_cast<std::int32_t>(loading.kind))) {
         out.centreDeflection.push_back(r.centerDeflection(1));
     } else if (loading.kind == Case::Buckling) {
-        api_detail::findHeldLoadBuckling(s, loading, modesM, modesN, caveats);
+        library_detail::findHeldLoadBuckling(s, loading, modesM, modesN, caveats);
         out.buckling = bucklingOf(r, loading);
         out.buckling.orthotropy = out.orthotropy;
         out.buckling.caveats = caveats;
@@ -161,7 +161,7 @@ Solution solve(const Laminate& laminate, const Plate& plate, const Loading& load
         // point load, with no series size to show.
     }
     if (!out.centreDeflection.empty()) {
-        api_detail::findPastBuckling(s, loading, out.centreDeflection.front(), caveats);
+        library_detail::findPastBuckling(s, loading, out.centreDeflection.front(), caveats);
     }
     return out;
 }

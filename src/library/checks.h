@@ -8,7 +8,7 @@
 #include "keldrim/laminate.h"
 #include "keldrim/plate.h"
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 // What the engine cannot hold or index at all, checked whatever the caller
 // asks: more materials or plies than its tables have, a ply's material
@@ -26,4 +26,4 @@ bool sameMaterial(const Layup& layup, int first, int second);
 void checkPlate(const Plate& plate);
 void checkLoading(const Loading& loading);
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail

@@ -2,7 +2,7 @@
 // program's documentation uses (E11, NU12, the series size, ...) and says what
 // was given.
 
-#include "api/checks.h"
+#include "library/checks.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-namespace keldrim::api_detail {
+namespace keldrim::library_detail {
 
 namespace {
 
@@ -246,7 +246,7 @@ void checkLoading(const Loading& loading)
                   loading.transverse);
 }
 
-}  // namespace keldrim::api_detail
+}  // namespace keldrim::library_detail
 
 namespace keldrim {
 
@@ -257,7 +257,7 @@ int firstUnsymmetricPly(const Layup& layup)
         const Ply& p = layup.plies[i];
         const Ply& mirror = layup.plies[count - 1 - i];
         // Angles compare as numbers (-0 is 0); a not-a-number angle differs.
-        if (!(p.angle == mirror.angle) || !api_detail::sameMaterial(layup, p.material, mirror.material)) {
+        if (!(p.angle == mirror.angle) || !library_detail::sameMaterial(layup, p.material, mirror.material)) {
             return static_cast<int>(i + 1);
         }
     }
@@ -269,7 +269,7 @@ std::vector<std::string> materialFaults(const Layup& layup)
     std::vector<std::string> faults;
     for (std::size_t k = 0; k < layup.materials.size(); ++k) {
         try {
-            api_detail::checkMaterial(layup.materials[k], k);
+            library_detail::checkMaterial(layup.materials[k], k);
         } catch (const InputError& e) {
             faults.emplace_back(e.what());
         }

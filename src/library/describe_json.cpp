@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "api/exact_arithmetic.h"
+#include "library/exact_arithmetic.h"
 #include "keldrim/describe.h"
 
 namespace keldrim {
@@ -201,7 +201,7 @@ private:
 
 std::string toJson(const Description& d)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     JsonWriter w;
     w.open();
     w.field("laminate", d.laminate);

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "api/engine.h"
+#include "library/record.h"
 
 namespace keldrim {
 
