@@ -31,22 +31,16 @@ int keldrim_run()
 
 // The last run's values as a JSON object: the library's description of its
 // solution (laminate, plate, case, results, series, modes, warnings; every
-// number with the text the report writes for it), computed again through the
-// library from what the run acquired. "null" before a run and after a run that
-// ended early.
+// number with the text the report writes for it), read from the run's record.
+// "null" before a run and after a run that ended early.
 const char* keldrim_result()
 {
     if (!runState || runStatus != 0) {
         return "null";
     }
-    const keldrim::AnalysisState& s = *runState;
-    const keldrim::Laminate laminate = keldrim::analyseLaminate(
-        keldrim::layupOf(s.materials, s.laminate), keldrim::Checks::Skipped);
-    const keldrim::Plate plate = keldrim::plateOf(s.plate);
-    const keldrim::Loading loading = keldrim::loadingOf(s.loadCase);
-    const keldrim::Solution solution =
-        keldrim::solve(laminate, plate, loading, keldrim::Checks::Skipped);
-    resultText = keldrim::toJson(keldrim::describe(laminate, plate, loading, solution));
+    const keldrim::RunResults run = keldrim::runResults(*runState);
+    resultText =
+        keldrim::toJson(keldrim::describe(run.laminate, run.plate, run.loading, run.solution));
     return resultText.c_str();
 }
 

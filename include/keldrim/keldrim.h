@@ -1,6 +1,7 @@
 // keldrim's C++ library: the laminate and the plate solutions of the
 // console program, computed by the same engine, with the same bits.
 //
+//   keldrim/case.h         the loading cases and the growths of a buckling case
 //   keldrim/laminate.h     materials, plies, the laminate stage, engineering
 //                          constants, the measure of special orthotropy
 //   keldrim/plate.h        the sinusoidal closed forms, the Navier series,
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "keldrim/batch.h"
+#include "keldrim/case.h"
 #include "keldrim/describe.h"
 #include "keldrim/failure.h"
 #include "keldrim/input_error.h"

@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "keldrim/case.h"
 #include "keldrim/input_error.h"
 #include "keldrim/laminate.h"
 
@@ -32,25 +33,6 @@ struct Plate {
 
 // a / b, as the dialogue shows it and the solutions form it.
 float aspectRatio(const Plate& plate);
-
-// The loading cases, numbered as the program numbers them.
-enum class Case : int {
-    SinusoidalS1 = 1,    // sinusoidal load, S1 supports (in-plane loads from temperature)
-    SinusoidalS4 = 2,    // sinusoidal load, S4 supports with Nxx and Nyy
-    SinusoidalS2S1 = 3,  // sinusoidal load, S2 along x = 0, a carrying Nxx; S1 along y = 0, b
-    UniformPressure = 4, // Navier series, S4 supports
-    Buckling = 5,        // mechanical buckling, S4 supports
-    ThermalBuckling = 6, // thermal buckling, S1 supports
-    PatchLoad = 7,       // Navier series, load P over the central (a/2) x (b/2)
-    PointLoad = 8,       // Navier series, load P at the centre
-};
-
-// Which in-plane load grows until the plate buckles.
-enum class Growth : int {
-    Nxx = 1,          // Nyy held
-    Nyy = 2,          // Nxx held
-    BothInRatio = 3,  // Nyy = k Nxx
-};
 
 // The temperatures of the S1 and S2/S1 cases.
 struct Temperatures {
@@ -146,14 +128,25 @@ struct ModeRange {
     bool extend = false;
 };
 
+// The in-plane loads of a buckling case: the load that grows until the plate
+// buckles, and the load held constant meanwhile (or the ratio of the two).
+// Only the member of the growth is read; Checks::Made refuses a non-zero
+// value in another, which the growth would ignore.
+struct BucklingLoads {
+    Growth growth = Growth::Nxx;
+    float heldNyy = 0.0f;  // Growth::Nxx: Nyy, held while Nxx grows
+    float heldNxx = 0.0f;  // Growth::Nyy: Nxx, held while Nyy grows
+    float ratioK = 0.0f;   // Growth::BothInRatio: k of Nyy = k Nxx, as both grow
+};
+
 // The smallest critical load over the modes m, n = 1..50 and its mode, as
 // the pair (Nxx, Nyy) at which the plate buckles.
 // Growth::Nxx (Growth::Nyy): critical1 holds the critical Nxx (Nyy) beside
-// the held Nyy (Nxx) given as `held`; critical2 is unused (Nxx = -1.0E30,
-// Nyy = 0, mode 0, 0). Growth::BothInRatio, with `held` the ratio k of
-// Nyy = k Nxx: critical1 is the smallest tensile (or zero) critical Nxx,
-// critical2 the smallest compressive one, each with its Nyy = k Nxx. A search
-// that finds no candidate keeps 1.0E30 (critical2: -1.0E30) and mode 0, 0.
+// the held Nyy (Nxx); critical2 is unused (Nxx = -1.0E30, Nyy = 0, mode 0, 0).
+// Growth::BothInRatio: critical1 is the smallest tensile (or zero) critical
+// Nxx, critical2 the smallest compressive one, each with its Nyy = k Nxx. A
+// search that finds no candidate keeps 1.0E30 (critical2: -1.0E30) and mode
+// 0, 0.
 struct Buckling {
     CriticalLoad critical1;
     CriticalLoad critical2;
@@ -161,7 +154,7 @@ struct Buckling {
     Caveats caveats;
 };
 
-Buckling buckling(const Laminate& laminate, const Plate& plate, Growth growth, float held,
+Buckling buckling(const Laminate& laminate, const Plate& plate, const BucklingLoads& loads,
                   Checks checks = Checks::Made, ModeRange modes = {});
 
 // The temperature at which the S1-supported plate buckles (the assembly

@@ -272,12 +272,16 @@ def sinusoidal_s2s1(laminate: Laminate, plate: Plate, q0: float, Nxx: float,
 def navier_series(laminate: Laminate, plate: Plate, kind: Case, load: float, *,
                   series_size: int, Nxx: float = 0.0, Nyy: float = 0.0,
                   checks: bool = True) -> Convergence: ...
-def buckling(laminate: Laminate, plate: Plate, growth: Growth, held: float,
-             checks: bool = True, *, modes: int = 50, extend: bool = False) -> Buckling:
-    """The smallest critical load over the modes m, n = 1..modes.
+def buckling(laminate: Laminate, plate: Plate, growth: Growth, held: Optional[float] = None,
+             checks: bool = True, *, held_Nxx: Optional[float] = None,
+             held_Nyy: Optional[float] = None, ratio_k: Optional[float] = None,
+             modes: int = 50, extend: bool = False) -> Buckling:
+    """The smallest critical load over the modes m, n = 1..modes, as `growth` grows.
 
-    held is the load that does not grow, by growth: Growth.Nxx -> the held Nyy;
-    Growth.Nyy -> the held Nxx; Growth.BothInRatio -> the ratio k of Nyy = k Nxx.
+    Growth.Nxx holds Nyy at held_Nyy; Growth.Nyy holds Nxx at held_Nxx;
+    Growth.BothInRatio grows both with Nyy = ratio_k Nxx (each 0 unless given;
+    with checks, a load the growth does not read must not be given). held, the
+    one load of the growth by position, is deprecated.
     extend=True searches past the range while the smallest candidate lies on its edge."""
 def thermal_buckling(laminate: Laminate, plate: Plate, assembly_temperature: float,
                      checks: bool = True, *, modes: int = 50,

@@ -1167,17 +1167,41 @@ refuse raises InputError, a ValueError whose message names the input.)";
         "Case.PatchLoad or Case.PointLoad (load: the total load P).");
     m.def(
         "buckling",
-        [](const Laminate& l, const Plate& p, Growth growth, float held, bool checks, int modes,
-           bool extend) {
-            return buckling(l, p, growth, held, checksFor(checks), ModeRange{modes, extend});
+        [](const Laminate& l, const Plate& p, Growth growth, std::optional<float> held,
+           bool checks, std::optional<float> heldNxx, std::optional<float> heldNyy,
+           std::optional<float> ratioK, int modes, bool extend) {
+            BucklingLoads loads{growth};
+            if (held) {
+                if (heldNxx || heldNyy || ratioK) {
+                    throw py::type_error("buckling(): give held_Nyy, held_Nxx or ratio_k, "
+                                         "not held beside them");
+                }
+                if (PyErr_WarnEx(PyExc_DeprecationWarning,
+                                 "buckling(): held is deprecated; give held_Nyy (Growth.Nxx), "
+                                 "held_Nxx (Growth.Nyy) or ratio_k (Growth.BothInRatio)",
+                                 1) != 0) {
+                    throw py::error_already_set();
+                }
+                (growth == Growth::Nxx   ? loads.heldNyy
+                 : growth == Growth::Nyy ? loads.heldNxx
+                                         : loads.ratioK) = *held;
+            } else {
+                loads.heldNxx = heldNxx.value_or(0.0f);
+                loads.heldNyy = heldNyy.value_or(0.0f);
+                loads.ratioK = ratioK.value_or(0.0f);
+            }
+            return buckling(l, p, loads, checksFor(checks), ModeRange{modes, extend});
         },
-        "laminate"_a, "plate"_a, "growth"_a, "held"_a, "checks"_a = true, py::kw_only(),
-        "modes"_a = kModeRange, "extend"_a = false,
-        "The smallest critical load over the modes m, n = 1..modes (the program's 50). held: the "
-        "held Nyy (Growth.Nxx), the held Nxx (Growth.Nyy) or the ratio k of Nyy = k Nxx "
-        "(Growth.BothInRatio). extend=True searches past the range while the smallest candidate "
-        "lies on its edge. A critical load that does not exist is None; caveats says what keeps "
-        "the result from holding.");
+        "laminate"_a, "plate"_a, "growth"_a, "held"_a = py::none(), "checks"_a = true,
+        py::kw_only(), "held_Nxx"_a = py::none(), "held_Nyy"_a = py::none(),
+        "ratio_k"_a = py::none(), "modes"_a = kModeRange, "extend"_a = false,
+        "The smallest critical load over the modes m, n = 1..modes (the program's 50) as `growth` "
+        "grows: Growth.Nxx with Nyy held at held_Nyy, Growth.Nyy with Nxx held at held_Nxx, "
+        "Growth.BothInRatio with Nyy = ratio_k Nxx (each 0 unless given; with checks, a load the "
+        "growth does not read must not be given). held, the one load of the growth by position, "
+        "is deprecated. extend=True searches past the range while the smallest candidate lies on "
+        "its edge. A critical load that does not exist is None; caveats says what keeps the "
+        "result from holding.");
     m.def(
         "thermal_buckling",
         [](const Laminate& l, const Plate& p, float assembly, bool checks, int modes,

@@ -72,7 +72,7 @@ def test_repr_reads_back_as_the_same_bits(value):
 def test_repr_of_results_names_their_values():
     laminate = keldrim.analyse_laminate(
         keldrim.symmetric_layup([T300], [(1, 45.0), (1, -45.0)]))
-    text = repr(keldrim.buckling(laminate, keldrim.Plate(0.5, 0.5), keldrim.Growth.Nxx, 0.0))
+    text = repr(keldrim.buckling(laminate, keldrim.Plate(0.5, 0.5), keldrim.Growth.Nxx))
     assert text.startswith("Buckling(critical1=CriticalLoad(Nxx=-")
     assert "angle_warning=True" in text
 
@@ -163,7 +163,7 @@ def test_every_result_carries_the_orthotropy_measure():
         keldrim.sinusoidal_s4(laminate, plate, 1.0),
         keldrim.navier_series(laminate, plate, keldrim.Case.UniformPressure, 1.0,
                               series_size=2),
-        keldrim.buckling(laminate, plate, keldrim.Growth.Nxx, 0.0),
+        keldrim.buckling(laminate, plate, keldrim.Growth.Nxx),
         keldrim.thermal_buckling(laminate, plate, 20.0),
         keldrim.solve(laminate, plate, keldrim.Loading(keldrim.Case.Buckling)),
     ]
@@ -217,7 +217,32 @@ def test_a_wrong_keyword_names_the_expected_ones():
     laminate = keldrim.analyse_laminate(keldrim.symmetric_layup([t300], [(1, 0)]))
     with pytest.raises(TypeError) as raised:
         keldrim.buckling(laminate, keldrim.Plate(0.5, 0.25), keldrim.Growth.Nxx, hold=0.0)
-    assert "held: float" in str(raised.value) and "hold=0.0" in str(raised.value)
+    assert "held_Nyy" in str(raised.value) and "hold=0.0" in str(raised.value)
+
+
+def test_buckling_takes_each_growths_own_load():
+    """Each growth reads its own keyword; the one positional held of earlier
+    versions still works, with a DeprecationWarning, and gives the same bits."""
+    t300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
+    laminate = keldrim.analyse_laminate(keldrim.symmetric_layup([t300], [(1, 0), (1, 90)]))
+    plate = keldrim.Plate(0.5, 0.25)
+    cases = [(keldrim.Growth.Nxx, "held_Nyy", -20.0), (keldrim.Growth.Nyy, "held_Nxx", -20.0),
+             (keldrim.Growth.BothInRatio, "ratio_k", -0.5)]
+    for growth, keyword, value in cases:
+        new = keldrim.buckling(laminate, plate, growth, **{keyword: value})
+        with pytest.warns(DeprecationWarning, match=keyword):
+            old = keldrim.buckling(laminate, plate, growth, value)
+        assert (new.critical1.Nxx, new.critical1.Nyy) == (old.critical1.Nxx, old.critical1.Nyy)
+        others = [k for _, k, _ in cases if k != keyword]
+        for other in others:
+            with pytest.raises(ValueError, match="is not read when"):
+                keldrim.buckling(laminate, plate, growth, **{other: 1.0})
+        # Unchecked, a load the growth does not read is ignored.
+        ignored = keldrim.buckling(laminate, plate, growth, checks=False,
+                                   **{keyword: value}, **{other: 1.0 for other in others})
+        assert ignored.critical1.Nxx == new.critical1.Nxx
+    with pytest.raises(TypeError, match="not held beside them"):
+        keldrim.buckling(laminate, plate, keldrim.Growth.Nxx, 0.0, held_Nyy=0.0)
 
 
 def test_counts_in_reprs_are_singular_for_one():
@@ -233,8 +258,8 @@ def test_missing_values_are_none_never_stand_ins():
     inert = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.0, 0.0, 0.000125)
     plate = keldrim.Plate(0.5, 0.25)
     laminate = keldrim.analyse_laminate(keldrim.symmetric_layup([t300], [(1, 0), (1, 90)]))
-    assert keldrim.buckling(laminate, plate, keldrim.Growth.Nxx, 0.0).critical2 is None
-    ratio = keldrim.buckling(laminate, plate, keldrim.Growth.BothInRatio, 0.5)
+    assert keldrim.buckling(laminate, plate, keldrim.Growth.Nxx).critical2 is None
+    ratio = keldrim.buckling(laminate, plate, keldrim.Growth.BothInRatio, ratio_k=0.5)
     assert ratio.critical1 is None and ratio.critical2.Nxx < 0
     cold = keldrim.analyse_laminate(keldrim.symmetric_layup([inert], [(1, 0)]))
     assert keldrim.thermal_buckling(cold, plate, 20.0).critical_temperature is None
@@ -251,14 +276,14 @@ def test_caveats_come_with_the_results():
     laminate = keldrim.analyse_laminate(
         keldrim.symmetric_layup([t300], [(1, 0), (1, 90), (1, 0), (1, 90)]))
     plate = keldrim.Plate(0.5, 0.25)
-    held = keldrim.buckling(laminate, plate, keldrim.Growth.Nyy, -3000.0)
+    held = keldrim.buckling(laminate, plate, keldrim.Growth.Nyy, held_Nxx=-3000.0)
     assert held.caveats.held_load_buckles and bool(held.caveats)
     assert (held.caveats.held_alone.m, held.caveats.held_alone.n) == (2, 1)
     past = keldrim.sinusoidal_s4(laminate, plate, 100.0, -3000.0, 0.0)
     assert past.caveats.past_buckling and past.caveats.past_buckling_mode.m == 2
     assert not keldrim.sinusoidal_s4(laminate, plate, 100.0, -2900.0, 0.0).caveats
-    strip = keldrim.buckling(laminate, keldrim.Plate(20, 0.2), keldrim.Growth.Nxx, 0.0)
+    strip = keldrim.buckling(laminate, keldrim.Plate(20, 0.2), keldrim.Growth.Nxx)
     assert strip.caveats.mode_at_search_edge and strip.critical1.m == 50
-    longer = keldrim.buckling(laminate, keldrim.Plate(20, 0.2), keldrim.Growth.Nxx, 0.0,
+    longer = keldrim.buckling(laminate, keldrim.Plate(20, 0.2), keldrim.Growth.Nxx,
                               extend=True)
     assert not longer.caveats.mode_at_search_edge and longer.critical1.Nxx > strip.critical1.Nxx

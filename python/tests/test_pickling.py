@@ -66,7 +66,7 @@ VALUES = [
     ("Deflection", keldrim.sinusoidal_s4(LAMINATE, PLATE, 1000.0, -10.0, 5.0)),
     ("Convergence", keldrim.navier_series(LAMINATE, PLATE, keldrim.Case.PointLoad, 100.0,
                                           series_size=9)),
-    ("Buckling", keldrim.buckling(LAMINATE, PLATE, keldrim.Growth.BothInRatio, -0.5)),
+    ("Buckling", keldrim.buckling(LAMINATE, PLATE, keldrim.Growth.BothInRatio, ratio_k=-0.5)),
     ("ThermalBuckling", keldrim.thermal_buckling(LAMINATE, PLATE, 25.0)),
     ("Solution", keldrim.solve(LAMINATE, PLATE, keldrim.Loading(keldrim.Case.Buckling,
                                                                  Nyy=-100.0))),

@@ -118,9 +118,8 @@ def direct_solution(laminate, plate, loading):
                                   Nyy=loading.Nyy, checks=False)
         return {"deflection": c.centre_deflection}, c.orthotropy
     if kind == Case.Buckling:
-        held = {keldrim.Growth.Nxx: loading.Nyy, keldrim.Growth.Nyy: loading.Nxx}.get(
-            loading.growth, loading.ratio_k)
-        b = keldrim.buckling(laminate, plate, loading.growth, held, checks=False)
+        b = keldrim.buckling(laminate, plate, loading.growth, checks=False,
+                             held_Nxx=loading.Nxx, held_Nyy=loading.Nyy, ratio_k=loading.ratio_k)
         c1, c2 = b.critical1, b.critical2
         first = value(c1, "Nyy" if loading.growth == keldrim.Growth.Nyy else "Nxx")
         return ({"loads": np.array([first, value(c2, "Nxx")], dtype=np.float32),

@@ -4,7 +4,8 @@
 // first line, the ply count, then one record (material number, angle in
 // degrees) per ply.
 
-#include "library/record.h"
+#include "keldrim/laminate.h"
+#include "laminate/lamination.h"
 #include "input/input.h"
 #include "input/stored_stage.h"
 #include "tables/tables.h"
@@ -80,7 +81,7 @@ void typeLaminate(PlyStack& p, const MaterialTable& m, Console& console)
 
 void sumThickness(PlyStack& p, const MaterialTable& m)
 {
-    p.totalThickness = totalThickness(layupOf(m, p));
+    p.totalThickness = summedThickness(m, p);
 }
 
 void echoLaminate(const PlyStack& p, const MaterialTable& m, Console& console)

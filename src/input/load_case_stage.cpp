@@ -79,8 +79,10 @@ void chooseLoadingType(LoadCase& load, Console& console)
     while (true) {
         console.print(kMenu);
         load.bucklingOption = kNoSubMenuAnswer;
-        if (console.readOrAskAgain({&load.kind}, {"the type of loading (1 to 6)"}) &&
-            isMenuKind(load.kind)) {
+        std::int32_t answer = 0;
+        const bool read = console.readOrAskAgain({&answer}, {"the type of loading (1 to 6)"});
+        load.kind = static_cast<Case>(answer);
+        if (read && isMenuKind(answer)) {
             return;
         }
         console.print(kMenuError);
@@ -118,9 +120,9 @@ void askNavierLoad(LoadCase& load, Console& console)
             continue;
         }
         load.kind = navierKindFor(load.bucklingOption);
-        console.print(load.kind == UniformPressure ? kEnterPressure : kEnterP);
+        console.print(load.kind == Case::UniformPressure ? kEnterPressure : kEnterP);
         console.read({&load.loadValues(LoadSlot::Transverse)},
-                     {load.kind == UniformPressure ? "the uniform transverse load" : "the load P"});
+                     {load.kind == Case::UniformPressure ? "the uniform transverse load" : "the load P"});
         return;
     }
 }
@@ -131,26 +133,28 @@ void askBucklingLoad(LoadCase& load, Console& console)
     while (true) {
         console.print(kBucklingMenu);
         console.read({&load.bucklingOption}, {"the buckling option (1 to 3)"});
-        switch (load.bucklingOption) {
-        case NxxGrows:
+        if (!isBucklingOption(load.bucklingOption)) {
+            console.print(kBucklingMenuError);
+            continue;
+        }
+        switch (growthOf(load.bucklingOption)) {
+        case Growth::Nxx:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nyy"});
             console.printFree({" "});
             console.read({&load.loadValues(LoadSlot::Nyy)}, {"the constant value for Nyy"});
             return;
-        case NyyGrows:
+        case Growth::Nyy:
             console.printFree({"  "});
             console.printFree({"   ENTER CONSTANT VALUE FOR Nxx"});
             console.printFree({" "});
             console.read({&load.loadValues(LoadSlot::Nxx)}, {"the constant value for Nxx"});
             return;
-        case BothGrowInRatio:
+        case Growth::BothInRatio:
             console.printFree({"  "});
             console.print(kEnterRatio);
             console.read({&load.loadValues(LoadSlot::RatioK)}, {"the constant k of Nyy = k Nxx"});
             return;
-        default:
-            console.print(kBucklingMenuError);
         }
     }
 }
@@ -170,12 +174,12 @@ void typeLoading(LoadCase& load, Console& console)
 {
     chooseLoadingType(load, console);
     switch (load.kind) {
-    case SinusoidalS1:
-    case SinusoidalS4:
-    case SinusoidalS2S1:
+    case Case::SinusoidalS1:
+    case Case::SinusoidalS4:
+    case Case::SinusoidalS2S1:
         console.print(kEnterQo);
         console.read({&load.loadValues(LoadSlot::Transverse)}, {"the load constant qo"});
-        if (load.kind == SinusoidalS4) {
+        if (load.kind == Case::SinusoidalS4) {
             askResultantPair(load, console);
             return;
         }
@@ -183,21 +187,21 @@ void typeLoading(LoadCase& load, Console& console)
         console.printFree({"  "});
         console.print(kEnterService);
         console.read({&load.tService}, {"the service temperature"});
-        if (load.kind == SinusoidalS2S1) {
+        if (load.kind == Case::SinusoidalS2S1) {
             console.printFree({" "});
             console.printFree({"   ENTER STRESS RESULTANT Nxx"});
             console.printFree({" "});
             console.read({&load.loadValues(LoadSlot::Nxx)}, {"the stress resultant Nxx"});
         }
         return;
-    case UniformPressure:
+    case Case::UniformPressure:
         askNavierLoad(load, console);
         askResultantPair(load, console);
         return;
-    case BucklingS4:
+    case Case::Buckling:
         askBucklingLoad(load, console);
         return;
-    default:  // ThermalBucklingS1
+    default:  // Case::ThermalBuckling
         askTemperaturesFromStressFree(load, console);
         return;
     }
@@ -209,28 +213,28 @@ void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
     const float transverse = v(LoadSlot::Transverse);
     console.print(kEchoHeading);
     switch (load.kind) {
-    case SinusoidalS1:
-    case SinusoidalS4:
-    case SinusoidalS2S1:
+    case Case::SinusoidalS1:
+    case Case::SinusoidalS4:
+    case Case::SinusoidalS2S1:
         console.print(kEchoSinusoidal, {transverse});
         break;
-    case UniformPressure:
+    case Case::UniformPressure:
         console.print(kEchoUniform, {transverse});
         console.print(kEchoSeries, {load.maxTerms});
         break;
-    case BucklingS4:
-        if (load.bucklingOption == NxxGrows) {
+    case Case::Buckling:
+        if (growthOf(load.bucklingOption) == Growth::Nxx) {
             console.print(kEchoBucklingNxx, {v(LoadSlot::Nyy)});
-        } else if (load.bucklingOption == NyyGrows) {
+        } else if (growthOf(load.bucklingOption) == Growth::Nyy) {
             console.print(kEchoBucklingNyy, {v(LoadSlot::Nxx)});
         } else {
             console.print(kEchoBucklingBoth, {v(LoadSlot::RatioK)});
         }
         break;
-    case ThermalBucklingS1:
+    case Case::ThermalBuckling:
         console.print(kEchoThermalBuckling);
         break;
-    case PatchLoad: {
+    case Case::PatchLoad: {
         const float halfA = static_cast<float>(static_cast<double>(plate.a) / 2.0);
         const float halfB = static_cast<float>(static_cast<double>(plate.b) / 2.0);
         console.print(kEchoPatch, {transverse, halfA, halfB});
@@ -245,13 +249,13 @@ void echoLoading(const LoadCase& load, const PlateSize& plate, Console& console)
     if (appliesResultantPair(load.kind)) {
         console.print(kEchoResultants, {v(LoadSlot::Nxx), v(LoadSlot::Nyy)});
     }
-    if (load.kind == SinusoidalS2S1) {
+    if (load.kind == Case::SinusoidalS2S1) {
         console.print(kEchoResultant, {v(LoadSlot::Nxx)});
     }
     if (hasServiceTemperature(load.kind)) {
         console.print(kEchoThreeTemperatures, {load.tStressFree, load.tAssembly, load.tService});
     }
-    if (load.kind == ThermalBucklingS1) {
+    if (load.kind == Case::ThermalBuckling) {
         console.print(kEchoTwoTemperatures, {load.tStressFree, load.tAssembly});
     }
 }
@@ -262,30 +266,34 @@ bool readLoadsFile(LoadCase& load)
 {
     DataFileReader file(kFileName);
     const auto readSlots = [&](auto&... slot) { return file.readGuarded({&slot...}); };
+    std::int32_t number = 0;
+    if (file.readGuarded({&number}) != ReadOutcome::Done) {
+        return false;
+    }
+    load.kind = static_cast<Case>(number);
     const bool complete =
-        file.readGuarded({&load.kind}) == ReadOutcome::Done &&
         file.readGuarded({&load.bucklingOption}) == ReadOutcome::Done &&
         withEverySlot(load.loadValues, readSlots) == ReadOutcome::Done &&
         file.readGuarded({&load.tStressFree, &load.tAssembly, &load.tService}) ==
             ReadOutcome::Done &&
-        (!isNavierKind(load.kind) || file.readGuarded({&load.maxTerms}) == ReadOutcome::Done);
+        (!isNavier(load.kind) || file.readGuarded({&load.maxTerms}) == ReadOutcome::Done);
     if (!complete) {
         return false;
     }
-    if (!isKnownKind(load.kind)) {
+    if (!isKnownCase(number)) {
         return false;
     }
-    return !isNavierKind(load.kind) || isSeriesSize(load.maxTerms);
+    return !isNavier(load.kind) || isSeriesSize(load.maxTerms);
 }
 
 void writeLoadsFile(const LoadCase& load)
 {
     ReplacementFile file(kFileName);
-    file.printFree({load.kind});
+    file.printFree({caseNumber(load.kind)});
     file.printFree({load.bucklingOption});
     withEverySlot(load.loadValues, [&](const auto&... slot) { file.printFree({slot...}); });
     file.printFree({load.tStressFree, load.tAssembly, load.tService});
-    if (isNavierKind(load.kind)) {
+    if (isNavier(load.kind)) {
         file.printFree({load.maxTerms});
     }
     file.commit();

@@ -1,6 +1,6 @@
 // Stage 3: the plate's length a (along x) and width b (along y), keyboard only.
 
-#include "library/record.h"
+#include "plate/solutions.h"
 #include "input/input.h"
 #include "input/yes_no.h"
 
@@ -46,7 +46,7 @@ void acquirePlateSize(AnalysisState& state, Console& console)
         }
         const Answer answer = confirmByEcho(
             console, {"the answer to IS THIS CORRECT? (Y/N) after the plate size"}, [&] {
-            console.print(kEcho, {plate.a, plate.b, aspectRatio(plateOf(plate))});
+            console.print(kEcho, {plate.a, plate.b, aspectRatio(plate)});
         });
         if (answer == Answer::Yes) {
             return;

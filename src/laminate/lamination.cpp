@@ -18,4 +18,14 @@ void buildLaminate(AnalysisState& s)
     EFFECT(k.abd, e.thermalResultants, e.alphaX, e.alphaY);
 }
 
+float summedThickness(const MaterialTable& m, const PlyStack& p)
+{
+    float total = 0.0f;
+    for (int i = 1; i <= p.plyCount; ++i) {
+        total = static_cast<float>(static_cast<double>(total) +
+                                   static_cast<double>(m.THICKNESS(p.plyMaterial(i))));
+    }
+    return total;
+}
+
 }  // namespace keldrim

@@ -18,6 +18,10 @@ namespace keldrim {
 // laminate's expansion coefficients, in that order, on the state's members.
 void buildLaminate(AnalysisState& state);
 
+// The sum of the ply thicknesses from ply 1, in single precision: the
+// laminate's total thickness.
+float summedThickness(const MaterialTable& materials, const PlyStack& plies);
+
 // Reduced stiffness [Q] of materials 1..materialCount in their own axes.
 void QUEW(const MaterialReals& E11, const MaterialReals& E22, const MaterialReals& NU12,
           const MaterialReals& G12, MaterialMatrices& Q, std::int32_t materialCount);

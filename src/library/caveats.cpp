@@ -127,7 +127,7 @@ void findHeldLoadBuckling(const AnalysisState& state, const Loading& loading, in
     std::int32_t n = 0;
     std::int32_t m2 = 0;
     std::int32_t n2 = 0;
-    BUCK1(state.plate.a, state.plate.b, state.stiffness.ABD, alone, heldNyy ? NyyGrows : NxxGrows,
+    BUCK1(state.plate.a, state.plate.b, state.stiffness.ABD, alone, heldNyy ? Growth::Nyy : Growth::Nxx,
           critical, m, n, unused, m2, n2, modesM, modesN);
     const float held = heldNyy ? loading.Nyy : loading.Nxx;
     if (m == 0 || !(critical < 0.0f) || !(held <= critical)) {

@@ -195,13 +195,11 @@ void checkPlate(const Plate& plate)
 
 void checkLoading(const Loading& loading)
 {
-    const int kind = static_cast<int>(loading.kind);
-    if (kind < static_cast<int>(Case::SinusoidalS1) || kind > static_cast<int>(Case::PointLoad)) {
-        refuse("the loading case", "must be one of 1 to 8", kind);
+    if (!isKnownCase(caseNumber(loading.kind))) {
+        refuse("the loading case", "must be one of 1 to 8", caseNumber(loading.kind));
     }
     const Case c = loading.kind;
-    const bool navier = c == Case::UniformPressure || c == Case::PatchLoad || c == Case::PointLoad;
-    if (navier && (loading.seriesSize < 1 || loading.seriesSize > kMaxSeriesSteps)) {
+    if (isNavier(c) && (loading.seriesSize < 1 || loading.seriesSize > kMaxSeriesSteps)) {
         refuse("the series size (the maximum value of m = n)",
                "must be from 1 to " + std::to_string(kMaxSeriesSteps), loading.seriesSize);
     }
@@ -244,6 +242,29 @@ void checkLoading(const Loading& loading)
     }
     requireFinite(c == Case::PatchLoad || c == Case::PointLoad ? "the load P" : "the transverse load q",
                   loading.transverse);
+}
+
+void checkBucklingLoads(const BucklingLoads& loads)
+{
+    const auto unread = [&](const char* what, float value, const char* growth) {
+        if (value != 0.0f) {
+            refuse(what, std::string("is not read when ") + growth + " (it must be 0)", value);
+        }
+    };
+    switch (loads.growth) {
+    case Growth::Nxx:
+        unread("the held Nxx", loads.heldNxx, "Nxx grows");
+        unread("the ratio k", loads.ratioK, "Nxx grows");
+        return;
+    case Growth::Nyy:
+        unread("the held Nyy", loads.heldNyy, "Nyy grows");
+        unread("the ratio k", loads.ratioK, "Nyy grows");
+        return;
+    case Growth::BothInRatio:
+        unread("the held Nxx", loads.heldNxx, "both grow in ratio");
+        unread("the held Nyy", loads.heldNyy, "both grow in ratio");
+        return;
+    }
 }
 
 }  // namespace keldrim::library_detail

@@ -25,5 +25,7 @@ void requireSymmetric(const Layup& layup);
 bool sameMaterial(const Layup& layup, int first, int second);
 void checkPlate(const Plate& plate);
 void checkLoading(const Loading& loading);
+// A buckling call's loads: nothing given that its growth does not read.
+void checkBucklingLoads(const BucklingLoads& loads);
 
 }  // namespace keldrim::library_detail

@@ -52,11 +52,6 @@ NamedValue named(std::string key, std::string label, Value value)
     return {std::move(key), std::move(label), std::move(value)};
 }
 
-bool isNavier(Case kind)
-{
-    return kind == Case::UniformPressure || kind == Case::PatchLoad || kind == Case::PointLoad;
-}
-
 const char* const kAngleWarningText =
     "THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR SPECIALLY-ORTHOTROPIC PLATES.  "
     "MOST SPECIALLY-ORTHOTROPIC PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE ENTERED "

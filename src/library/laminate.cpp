@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "library/checks.h"
 #include "library/record.h"
@@ -13,6 +14,32 @@
 namespace keldrim {
 
 namespace library_detail {
+
+namespace {
+
+Matrix3 matrix3(const auto& M, int k)
+{
+    Matrix3 out{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            out[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = M(i, j, k);
+        }
+    }
+    return out;
+}
+
+Matrix6 matrix6(const LaminateMatrix& M)
+{
+    Matrix6 out{};
+    for (int i = 1; i <= kLaminateOrder; ++i) {
+        for (int j = 1; j <= kLaminateOrder; ++j) {
+            out[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = M(i, j);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 void loadLayup(const Layup& layup, MaterialTable& m, PlyStack& p)
 {
@@ -48,6 +75,32 @@ LaminateMatrix laminateMatrix(const Matrix6& ABD)
     return M;
 }
 
+Laminate laminateOf(const AnalysisState& s, Layup layup)
+{
+    Laminate out;
+    out.layup = std::move(layup);
+    const int materials = s.materials.materialCount;
+    const int plies = s.laminate.plyCount;
+    for (int k = 1; k <= materials; ++k) {
+        out.Q.push_back(matrix3(s.stiffness.Q, k));
+    }
+    for (int i = 1; i <= plies; ++i) {
+        out.QBAR.push_back(matrix3(s.stiffness.QBAR, i));
+        const PlyExpansions& alpha = s.expansion.plyAlphaXY;
+        out.plyAlpha.push_back({alpha(1, i), alpha(2, i), alpha(3, i)});
+    }
+    out.z.assign(s.laminate.plyZ.begin(), s.laminate.plyZ.begin() + plies + 1);
+    out.totalThickness = s.laminate.totalThickness;
+    out.ABD = matrix6(s.stiffness.ABD);
+    out.abd = matrix6(s.stiffness.abd);
+    for (int i = 1; i <= 6; ++i) {
+        out.thermalResultants[static_cast<std::size_t>(i - 1)] = s.expansion.thermalResultants(i);
+    }
+    out.alphaX = s.expansion.alphaX;
+    out.alphaY = s.expansion.alphaY;
+    return out;
+}
+
 }  // namespace library_detail
 
 namespace {
@@ -61,39 +114,6 @@ void requireHalfSize(std::size_t plies)
         throw InputError("the number of symmetric plies must be at most " +
                          std::to_string(kMaxSymmetricPlies) + ", not " + std::to_string(plies));
     }
-}
-
-// The sum of the ply thicknesses from ply 1, in single precision.
-float summedThickness(const MaterialTable& m, const PlyStack& p)
-{
-    float total = 0.0f;
-    for (int i = 1; i <= p.plyCount; ++i) {
-        total = static_cast<float>(static_cast<double>(total) +
-                                   static_cast<double>(m.THICKNESS(p.plyMaterial(i))));
-    }
-    return total;
-}
-
-Matrix3 matrix3(const auto& M, int k)
-{
-    Matrix3 out{};
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) {
-            out[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = M(i, j, k);
-        }
-    }
-    return out;
-}
-
-Matrix6 matrix6(const LaminateMatrix& M)
-{
-    Matrix6 out{};
-    for (int i = 1; i <= kLaminateOrder; ++i) {
-        for (int j = 1; j <= kLaminateOrder; ++j) {
-            out[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = M(i, j);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -132,29 +152,7 @@ Laminate analyseLaminate(const Layup& layup, Checks checks)
     loadLayup(layup, s.materials, s.laminate);
     s.laminate.totalThickness = summedThickness(s.materials, s.laminate);
     buildLaminate(s);
-
-    Laminate out;
-    out.layup = layup;
-    const int materials = s.materials.materialCount;
-    const int plies = s.laminate.plyCount;
-    for (int k = 1; k <= materials; ++k) {
-        out.Q.push_back(matrix3(s.stiffness.Q, k));
-    }
-    for (int i = 1; i <= plies; ++i) {
-        out.QBAR.push_back(matrix3(s.stiffness.QBAR, i));
-        const PlyExpansions& alpha = s.expansion.plyAlphaXY;
-        out.plyAlpha.push_back({alpha(1, i), alpha(2, i), alpha(3, i)});
-    }
-    out.z.assign(s.laminate.plyZ.begin(), s.laminate.plyZ.begin() + plies + 1);
-    out.totalThickness = s.laminate.totalThickness;
-    out.ABD = matrix6(s.stiffness.ABD);
-    out.abd = matrix6(s.stiffness.abd);
-    for (int i = 1; i <= 6; ++i) {
-        out.thermalResultants[static_cast<std::size_t>(i - 1)] = s.expansion.thermalResultants(i);
-    }
-    out.alphaX = s.expansion.alphaX;
-    out.alphaY = s.expansion.alphaY;
-    return out;
+    return library_detail::laminateOf(s, layup);
 }
 
 bool isNearlyCrossPly(float angleDegrees)

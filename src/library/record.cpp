@@ -1,12 +1,13 @@
-// The dialogue's record handed to the library and the library's results
-// stored back into it: the console program runs the library's entry points,
-// unchecked, like any other caller.
+// A run of the program read out of its record as the library's values.
 
 #include <cstddef>
 
+#include "library/exact_arithmetic.h"
 #include "library/record.h"
 
 namespace keldrim {
+
+namespace {
 
 Layup layupOf(const MaterialTable& m, const PlyStack& p)
 {
@@ -21,19 +22,13 @@ Layup layupOf(const MaterialTable& m, const PlyStack& p)
     return layup;
 }
 
-Plate plateOf(const PlateSize& plate)
-{
-    return {plate.a, plate.b};
-}
-
+// The loading of a record, with the members the dialogue did not ask for as
+// the record holds them.
 Loading loadingOf(const LoadCase& c)
 {
     Loading loading;
-    loading.kind = static_cast<Case>(c.kind);
-    // Any buckling option other than the first two is taken as the third.
-    loading.growth = c.bucklingOption == NxxGrows   ? Growth::Nxx
-                     : c.bucklingOption == NyyGrows ? Growth::Nyy
-                                                    : Growth::BothInRatio;
+    loading.kind = c.kind;
+    loading.growth = growthOf(c.bucklingOption);
     loading.seriesSize = c.maxTerms;
     loading.Nxx = c.loadValues(LoadSlot::Nxx);
     loading.Nyy = c.loadValues(LoadSlot::Nyy);
@@ -43,69 +38,36 @@ Loading loadingOf(const LoadCase& c)
     return loading;
 }
 
-void storeLaminate(const Laminate& laminate, AnalysisState& state)
-{
-    StiffnessSet& k = state.stiffness;
-    ExpansionSet& e = state.expansion;
-    for (std::size_t m = 0; m < laminate.Q.size(); ++m) {
-        for (int i = 1; i <= 3; ++i) {
-            for (int j = 1; j <= 3; ++j) {
-                k.Q(i, j, int(m) + 1) = laminate.Q[m][std::size_t(i - 1)][std::size_t(j - 1)];
-            }
-        }
-    }
-    for (std::size_t p = 0; p < laminate.QBAR.size(); ++p) {
-        for (int i = 1; i <= 3; ++i) {
-            for (int j = 1; j <= 3; ++j) {
-                k.QBAR(i, j, int(p) + 1) = laminate.QBAR[p][std::size_t(i - 1)][std::size_t(j - 1)];
-            }
-            e.plyAlphaXY(i, int(p) + 1) = laminate.plyAlpha[p][std::size_t(i - 1)];
-        }
-    }
-    for (std::size_t i = 0; i < laminate.z.size(); ++i) {
-        state.laminate.plyZ[i] = laminate.z[i];
-    }
-    state.laminate.totalThickness = laminate.totalThickness;
-    for (int i = 1; i <= kLaminateOrder; ++i) {
-        for (int j = 1; j <= kLaminateOrder; ++j) {
-            k.ABD(i, j) = laminate.ABD[std::size_t(i - 1)][std::size_t(j - 1)];
-            k.abd(i, j) = laminate.abd[std::size_t(i - 1)][std::size_t(j - 1)];
-        }
-        e.thermalResultants(i) = laminate.thermalResultants[std::size_t(i - 1)];
-    }
-    e.alphaX = laminate.alphaX;
-    e.alphaY = laminate.alphaY;
-}
+}  // namespace
 
-void storeSolution(const Solution& solution, const Loading& loading, ResultSet& r)
+RunResults runResults(const AnalysisState& s)
 {
-    for (std::size_t j = 0; j < solution.centreDeflection.size(); ++j) {
-        r.centerDeflection(int(j) + 1) = solution.centreDeflection[j];
+    using namespace library_detail;
+    const ExactArithmetic exact;
+    RunResults run;
+    run.laminate = laminateOf(s, layupOf(s.materials, s.laminate));
+    run.plate = {s.plate.a, s.plate.b};
+    run.loading = loadingOf(s.loadCase);
+    const Loading& loading = run.loading;
+    const SpecialOrthotropy o = specialOrthotropy(run.laminate);
+    switch (loading.kind) {
+    case Case::SinusoidalS1:
+    case Case::SinusoidalS4:
+    case Case::SinusoidalS2S1:
+        run.solution = solutionOf(loading.kind, deflectionOf(s, loading, o));
+        break;
+    case Case::UniformPressure:
+    case Case::PatchLoad:
+    case Case::PointLoad:
+        run.solution = solutionOf(loading.kind, convergenceOf(s, loading, o));
+        break;
+    case Case::Buckling:
+        run.solution = solutionOf(bucklingOf(s, loading, o, kModeRange, kModeRange));
+        break;
+    case Case::ThermalBuckling:
+        run.solution = solutionOf(thermalBucklingOf(s, o, kModeRange, kModeRange));
+        break;
     }
-    if (solution.kind == Case::Buckling) {
-        const Buckling& b = solution.buckling;
-        r.criticalLoad1 = loading.growth == Growth::Nyy ? b.critical1.Nyy : b.critical1.Nxx;
-        r.modeM1 = b.critical1.m;
-        r.modeN1 = b.critical1.n;
-        r.criticalLoad2 = b.critical2.Nxx;
-        r.modeM2 = b.critical2.m;
-        r.modeN2 = b.critical2.n;
-    } else if (solution.kind == Case::ThermalBuckling) {
-        r.criticalTemperature = solution.thermal.criticalTemperature;
-        r.modeM1 = solution.thermal.m;
-        r.modeN1 = solution.thermal.n;
-    }
-}
-
-ComputedRun computeResults(AnalysisState& state)
-{
-    ComputedRun run;
-    run.laminate = analyseLaminate(layupOf(state.materials, state.laminate), Checks::Skipped);
-    storeLaminate(run.laminate, state);
-    run.plate = plateOf(state.plate);
-    run.loading = loadingOf(state.loadCase);
-    run.solution = solve(run.laminate, run.plate, run.loading, Checks::Skipped);
-    storeSolution(run.solution, run.loading, state.results);
     return run;
 }
 

@@ -1,9 +1,7 @@
-// Between the library's value types and the engine's records: a Layup into
-// the materials table and ply stack the laminate routines read, and the
-// engine's matrices out as the library's. Internal to the library's sources;
-// the dialogue uses it to hand its record to the library and store the
-// results back, so that the console program and every other caller run the
-// same routines on the same values.
+// Between the library's value types and the engine's record: a caller's
+// inputs loaded into a record of the call's own, and the engine's results
+// read out of a record as the library's. Internal to the library's sources,
+// but for runResults(), which describes a run of the program from its record.
 #pragma once
 
 #include "keldrim/laminate.h"
@@ -17,34 +15,48 @@ namespace keldrim::library_detail {
 // are formed as the dialogue forms them; the total thickness is not summed.
 void loadLayup(const Layup& layup, MaterialTable& materials, PlyStack& plies);
 
+// A loading into the record's load case, as the dialogue stores it.
+void loadLoading(const Loading& loading, LoadCase& loadCase);
+
+// A record for a plate solution: the plate, the laminate's [ABD] and
+// expansion coefficients, and the loading.
+AnalysisState plateRecord(const Laminate& laminate, const Plate& plate, const Loading& loading);
+
 // The engine's [ABD] from the library's.
 LaminateMatrix laminateMatrix(const Matrix6& ABD);
+
+// The results of the laminate stage in a record, as the library's laminate
+// of `layup`.
+Laminate laminateOf(const AnalysisState& state, Layup layup);
+
+// The results of a plate solution in a record (solved for `loading`), with
+// their caveats; the buckling searches over m = 1..modesM, n = 1..modesN.
+Deflection deflectionOf(const AnalysisState& state, const Loading& loading, SpecialOrthotropy o);
+Convergence convergenceOf(const AnalysisState& state, const Loading& loading, SpecialOrthotropy o);
+Buckling bucklingOf(const AnalysisState& state, const Loading& loading, SpecialOrthotropy o,
+                    int modesM, int modesN);
+ThermalBuckling thermalBucklingOf(const AnalysisState& state, SpecialOrthotropy o, int modesM,
+                                  int modesN);
+
+// A case's own result as the one solution of its case.
+Solution solutionOf(Case kind, Deflection deflection);
+Solution solutionOf(Case kind, Convergence convergence);
+Solution solutionOf(Buckling buckling);
+Solution solutionOf(ThermalBuckling thermal);
 
 }  // namespace keldrim::library_detail
 
 namespace keldrim {
 
-// The dialogue's record as the library's inputs, and the library's results
-// back into the record: what the driver and the stages use.
-Layup layupOf(const MaterialTable& materials, const PlyStack& plies);
-Plate plateOf(const PlateSize& plate);
-Loading loadingOf(const LoadCase& loadCase);
-void storeLaminate(const Laminate& laminate, AnalysisState& state);
-void storeSolution(const Solution& solution, const Loading& loading, ResultSet& results);
-
-}  // namespace keldrim
-
-namespace keldrim {
-
-// The laminate stage and the one plate solution of the record's loading case,
-// through the library, unchecked: the results stored in the record, and the
-// library's own returned, for what the run says beside its report.
-struct ComputedRun {
+// What a whole run of the program computed on its record, read out as the
+// library's values (nothing is computed again but the caveats): the laminate,
+// the plate, the loading and the one solution of its case.
+struct RunResults {
     Laminate laminate;
     Plate plate;
     Loading loading;
     Solution solution;
 };
-ComputedRun computeResults(AnalysisState& state);
+RunResults runResults(const AnalysisState& state);
 
 }  // namespace keldrim

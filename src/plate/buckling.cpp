@@ -74,7 +74,7 @@ float nxxGrowingInRatio(const Plate& p, double fm, double fn, double k)
 }  // namespace
 
 void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadValues,
-           std::int32_t bucklingOption, float& criticalLoad1, std::int32_t& modeM1,
+           Growth growth, float& criticalLoad1, std::int32_t& modeM1,
            std::int32_t& modeN1, float& criticalLoad2, std::int32_t& modeM2,
            std::int32_t& modeN2, int modesM, int modesN)
 {
@@ -90,9 +90,9 @@ void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadVal
     forEveryMode([&](int m, int n) {
         const double fm = double(m);
         const double fn = double(n);
-        if (bucklingOption == NxxGrows) {
+        if (growth == Growth::Nxx) {
             first.offer(nxxGrowing(plate, fm, fn, Nyy), m, n);
-        } else if (bucklingOption == NyyGrows) {
+        } else if (growth == Growth::Nyy) {
             first.offer(nyyGrowing(plate, fm, fn, Nxx), m, n);
         } else {
             const float Nc = nxxGrowingInRatio(plate, fm, fn, k);

@@ -14,6 +14,9 @@
 
 namespace keldrim {
 
+// a / b, as the dialogue shows it and the solutions form it.
+float aspectRatio(const PlateSize& plate);
+
 // The one plate solution that the loading case chooses; it writes only its
 // members of the results. The buckling searches try m = 1..modesM,
 // n = 1..modesN (the program's 50 each).
@@ -36,7 +39,7 @@ void POINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
 // Critical in-plane load and mode over the 50 x 50 modes (m = 1..modesM,
 // n = 1..modesN where a library caller asks for another range).
 void BUCK1(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadValues,
-           std::int32_t bucklingOption, float& criticalLoad1, std::int32_t& modeM1,
+           Growth growth, float& criticalLoad1, std::int32_t& modeM1,
            std::int32_t& modeN1, float& criticalLoad2, std::int32_t& modeM2,
            std::int32_t& modeN2, int modesM = kModeRange, int modesN = kModeRange);
 

@@ -2,6 +2,11 @@
 
 namespace keldrim {
 
+float aspectRatio(const PlateSize& plate)
+{
+    return static_cast<float>(static_cast<double>(plate.a) / static_cast<double>(plate.b));
+}
+
 void solveLoadCase(AnalysisState& s, int modesM, int modesN)
 {
     const LoadCase& load = s.loadCase;
@@ -9,30 +14,30 @@ void solveLoadCase(AnalysisState& s, int modesM, int modesN)
     const LaminateMatrix& ABD = s.stiffness.ABD;
     ResultSet& r = s.results;
     switch (load.kind) {
-    case SinusoidalS1:
+    case Case::SinusoidalS1:
         sinusoidalDeflectionS1(s);
         return;
-    case SinusoidalS4:
+    case Case::SinusoidalS4:
         sinusoidalDeflectionS4(s);
         return;
-    case SinusoidalS2S1:
+    case Case::SinusoidalS2S1:
         sinusoidalDeflectionS2S1(s);
         return;
-    case UniformPressure:
+    case Case::UniformPressure:
         UNIF(load.maxTerms, plate.a, plate.b, ABD, load.loadValues, r.centerDeflection);
         return;
-    case BucklingS4:
-        BUCK1(plate.a, plate.b, ABD, load.loadValues, load.bucklingOption, r.criticalLoad1,
+    case Case::Buckling:
+        BUCK1(plate.a, plate.b, ABD, load.loadValues, growthOf(load.bucklingOption), r.criticalLoad1,
               r.modeM1, r.modeN1, r.criticalLoad2, r.modeM2, r.modeN2, modesM, modesN);
         return;
-    case ThermalBucklingS1:
+    case Case::ThermalBuckling:
         THERM(plate.a, plate.b, ABD, s.expansion.alphaX, s.expansion.alphaY, load.tAssembly,
               r.criticalTemperature, r.modeM1, r.modeN1, modesM, modesN);
         return;
-    case PatchLoad:
+    case Case::PatchLoad:
         INTERN(load.maxTerms, plate.a, plate.b, ABD, load.loadValues, r.centerDeflection);
         return;
-    default:  // PointLoad, and any code an edited PLOADS may hold
+    default:  // Case::PointLoad, and any number an edited PLOADS may hold
         POINT(load.maxTerms, plate.a, plate.b, ABD, load.loadValues, r.centerDeflection);
         return;
     }

@@ -98,9 +98,9 @@ void writeNavierHeading(const AnalysisState& s, ReportWriter& report)
 {
     const LoadCase& load = s.loadCase;
     const float transverse = load.loadValues(LoadSlot::Transverse);
-    if (load.kind == UniformPressure) {
+    if (load.kind == Case::UniformPressure) {
         report.print(kUniformHeading, {transverse, load.maxTerms});
-    } else if (load.kind == PatchLoad) {
+    } else if (load.kind == Case::PatchLoad) {
         report.print(kPatchHeading, {transverse, half(s.plate.a), half(s.plate.b), load.maxTerms});
     } else {
         report.print(kPointHeading, {transverse, load.maxTerms});
@@ -119,11 +119,12 @@ void writeBuckling(const AnalysisState& s, ReportWriter& report)
     const LoadCase& load = s.loadCase;
     const ResultSet& r = s.results;
     report.print(kBucklingHeading);
-    if (load.bucklingOption == NxxGrows) {
+    const Growth growth = growthOf(load.bucklingOption);
+    if (growth == Growth::Nxx) {
         report.print(kBucklingByNxx, {load.loadValues(LoadSlot::Nyy), r.modeM1, r.modeN1, r.criticalLoad1});
         return;
     }
-    if (load.bucklingOption == NyyGrows) {
+    if (growth == Growth::Nyy) {
         report.print(kBucklingByNyy, {load.loadValues(LoadSlot::Nxx), r.modeM1, r.modeN1, r.criticalLoad1});
         return;
     }
@@ -147,37 +148,37 @@ void writeResultSection(const AnalysisState& s, ReportWriter& report)
     const float transverse = v(LoadSlot::Transverse);
     const float deflection = s.results.centerDeflection(1);
     switch (load.kind) {
-    case SinusoidalS1:
+    case Case::SinusoidalS1:
         report.print(kSupportsS1);
         writeTemperatures(load, report);
         report.print(kSinusoidalLoad, {transverse});
         report.print(kDeflection, {deflection});
         return;
-    case SinusoidalS4:
+    case Case::SinusoidalS4:
         report.print(kSupportsS4);
         report.print(kResultants, {v(LoadSlot::Nxx), v(LoadSlot::Nyy)});
         report.print(kSinusoidalLoad, {transverse});
         report.print(kDeflection, {deflection});
         return;
-    case SinusoidalS2S1:
+    case Case::SinusoidalS2S1:
         report.print(kSupportsS2S1);
         writeTemperatures(load, report);
         report.print(kSinusoidalLoad, {transverse});
         report.print(kEdgeResultant, {v(LoadSlot::Nxx)});
         report.print(kDeflection, {deflection});
         return;
-    case UniformPressure:
-    case PatchLoad:
-    case PointLoad:
+    case Case::UniformPressure:
+    case Case::PatchLoad:
+    case Case::PointLoad:
         report.print(kSupportsS4);
         report.print(kResultants, {v(LoadSlot::Nxx), v(LoadSlot::Nyy)});
         writeNavierHeading(s, report);
         writeConvergenceTable(s, report);
         return;
-    case BucklingS4:
+    case Case::Buckling:
         writeBuckling(s, report);
         return;
-    default:  // ThermalBucklingS1
+    default:  // Case::ThermalBuckling
         report.print(kThermalHeading);
         report.print(kThermalResult,
                      {load.tAssembly, s.results.modeM1, s.results.modeN1,

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "library/record.h"
+#include "input/input.h"
 #include "keldrim/describe.h"
 #include "keldrim/ritz.h"
-#include "input/input.h"
+#include "laminate/lamination.h"
+#include "library/record.h"
+#include "plate/solutions.h"
 #include "report/banner.h"
 #include "report/report.h"
 #include "system/system.h"
@@ -33,12 +35,13 @@ void writeFailureLine(int errors, const char* what, const char* detail)
 // The warnings of a run's results that the dialogue has not given already
 // (it gives the angle rule's own), after what the console has printed; for a
 // laminate the angle rule warns about, the general solution's value beside
-// the printed one.
-void warnBeside(const ComputedRun& run, Console& console, int errors)
+// the printed one. The library reads them from the run's record.
+void warnBeside(const AnalysisState& state, Console& console, int errors)
 {
     if (errors < 0) {
         return;
     }
+    const RunResults run = runResults(state);
     std::vector<Warning> said = warnings(run.laminate, run.plate, run.loading, run.solution);
     std::erase_if(said, [](const Warning& w) { return w.key == "special-orthotropy"; });
     if (auto general = generalSolutionWarning(run.laminate, run.plate, run.loading)) {
@@ -59,9 +62,10 @@ void runProgram(AnalysisState& state, Console& console, int errors)
     state.pi = kPi;
     console.print(kBanner);
     INPUT(state, console);
-    const ComputedRun run = computeResults(state);
+    buildLaminate(state);
+    solveLoadCase(state);
     OUTPUT(state, console);
-    warnBeside(run, console, errors);
+    warnBeside(state, console, errors);
     console.printFree({"  "});
     console.printFree({"  "});
     console.printFree({"JOB ENDED NORMALLY"});

@@ -1,12 +1,13 @@
-// What a loading case is: the case codes that the loading stage sets, the
-// plate solution dispatches on, the report chooses its section by and PLOADS
-// stores; what each of the six load slots holds; and the questions that the
-// input, the plate solutions and the report ask about a case. Slot numbers
-// and case numbers appear here and nowhere else.
+// The record of a loading case: the case (keldrim/case.h) that the loading
+// stage sets, the plate solution dispatches on, the report chooses its section
+// by and PLOADS stores; the sub-menu answers; what each of the six load slots
+// holds; and the questions that the input, the plate solutions and the report
+// ask about a case. Slot numbers appear here and nowhere else.
 #pragma once
 
 #include <cstdint>
 
+#include "keldrim/case.h"
 #include "keldrim/limits.h"
 #include "state/arrays.h"
 
@@ -17,18 +18,6 @@ inline constexpr int kLoadSlots = 6;
 
 using LoadSlots = Array1<float, kLoadSlots>;
 
-// The analysis case codes.
-enum LoadCaseKind : std::int32_t {
-    SinusoidalS1 = 1,
-    SinusoidalS4 = 2,
-    SinusoidalS2S1 = 3,
-    UniformPressure = 4,
-    BucklingS4 = 5,
-    ThermalBucklingS1 = 6,
-    PatchLoad = 7,
-    PointLoad = 8,
-};
-
 // bucklingOption before a sub-menu is answered, and for the kinds without one.
 inline constexpr std::int32_t kNoSubMenuAnswer = 0;
 
@@ -38,15 +27,6 @@ enum NavierOption : std::int32_t {
     UniformOption = 1,
     PatchOption = 2,
     PointOption = 3,
-};
-
-// The answers of the buckling sub-menu, kept in bucklingOption: which
-// in-plane load grows until the plate buckles. Any option other than the
-// first two is taken as the third.
-enum BucklingOption : std::int32_t {
-    NxxGrows = 1,        // Nyy held constant
-    NyyGrows = 2,        // Nxx held constant
-    BothGrowInRatio = 3, // Nyy = k Nxx
 };
 
 // What each load slot holds. Slots 3, 4 and 5 are never asked for; they are
@@ -67,8 +47,8 @@ decltype(auto) withEverySlot(Slots& v, F f)
 }
 
 struct LoadCase {
-    std::int32_t kind = 0;            // a LoadCaseKind, or whatever an edited PLOADS holds
-    std::int32_t bucklingOption = 0;  // a NavierOption or a BucklingOption, 0 for the other kinds
+    Case kind{};                      // a case, or whatever number an edited PLOADS holds
+    std::int32_t bucklingOption = 0;  // the sub-menu answer: a NavierOption or a Growth, 0 for the other kinds
     std::int32_t maxTerms = 0;        // the Navier series size
     LoadSlots loadValues;             // see LoadSlot
     float tStressFree = 0.0f;
@@ -76,41 +56,30 @@ struct LoadCase {
     float tService = 0.0f;
 };
 
-// A code that some case has.
-constexpr bool isKnownKind(std::int32_t kind)
+// A case the loading menu offers (the Navier kinds come from its sub-menu).
+constexpr bool isMenuKind(std::int32_t number)
 {
-    return kind >= SinusoidalS1 && kind <= PointLoad;
-}
-
-// A code that the loading menu offers (the Navier kinds come from its sub-menu).
-constexpr bool isMenuKind(std::int32_t kind)
-{
-    return kind >= SinusoidalS1 && kind <= ThermalBucklingS1;
-}
-
-// The closed-form cases under the doubly sinusoidal load.
-constexpr bool isSinusoidalKind(std::int32_t kind)
-{
-    return kind == SinusoidalS1 || kind == SinusoidalS4 || kind == SinusoidalS2S1;
-}
-
-// The cases solved by the Navier series, which have a series size.
-constexpr bool isNavierKind(std::int32_t kind)
-{
-    return kind == UniformPressure || kind == PatchLoad || kind == PointLoad;
+    return number >= caseNumber(Case::SinusoidalS1) && number <= caseNumber(Case::ThermalBuckling);
 }
 
 // The cases loaded by Nxx and Nyy together: S4 supports with a transverse load.
-constexpr bool appliesResultantPair(std::int32_t kind)
+constexpr bool appliesResultantPair(Case kind)
 {
-    return kind == SinusoidalS4 || isNavierKind(kind);
+    return kind == Case::SinusoidalS4 || isNavier(kind);
 }
 
 // The cases whose in-plane loads come from the temperature change between
 // assembly and service (S1 supports along at least two edges).
-constexpr bool hasServiceTemperature(std::int32_t kind)
+constexpr bool hasServiceTemperature(Case kind)
 {
-    return kind == SinusoidalS1 || kind == SinusoidalS2S1;
+    return kind == Case::SinusoidalS1 || kind == Case::SinusoidalS2S1;
+}
+
+// An answer of the buckling sub-menu (a Growth's number).
+constexpr bool isBucklingOption(std::int32_t option)
+{
+    return option >= static_cast<std::int32_t>(Growth::Nxx) &&
+           option <= static_cast<std::int32_t>(Growth::BothInRatio);
 }
 
 constexpr bool isNavierOption(std::int32_t option)
@@ -119,9 +88,11 @@ constexpr bool isNavierOption(std::int32_t option)
 }
 
 // The case that a Navier sub-menu answer (1 to 3) sets.
-constexpr LoadCaseKind navierKindFor(std::int32_t option)
+constexpr Case navierKindFor(std::int32_t option)
 {
-    return option == UniformOption ? UniformPressure : option == PatchOption ? PatchLoad : PointLoad;
+    return option == UniformOption ? Case::UniformPressure
+           : option == PatchOption ? Case::PatchLoad
+                                   : Case::PointLoad;
 }
 
 // A series size the Navier solutions accept.

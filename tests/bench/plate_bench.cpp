@@ -60,7 +60,7 @@ void BM_UNIF(benchmark::State& state) { runSeries(state, UNIF); }
 void BM_INTERN(benchmark::State& state) { runSeries(state, INTERN); }
 void BM_POINT(benchmark::State& state) { runSeries(state, POINT); }
 
-void runBuckling(benchmark::State& state, std::int32_t option, float constantOrRatio)
+void runBuckling(benchmark::State& state, Growth growth, float constantOrRatio)
 {
     const LaminateMatrix ABD = benchLaminate();
     LoadSlots loads = benchLoads();
@@ -69,15 +69,15 @@ void runBuckling(benchmark::State& state, std::int32_t option, float constantOrR
     float load1 = 0.0f, load2 = 0.0f;
     std::int32_t m1 = 0, n1 = 0, m2 = 0, n2 = 0;
     for (auto _ : state) {
-        BUCK1(23.0f, 14.0f, ABD, loads, option, load1, m1, n1, load2, m2, n2);
+        BUCK1(23.0f, 14.0f, ABD, loads, growth, load1, m1, n1, load2, m2, n2);
         benchmark::DoNotOptimize(load1);
         benchmark::DoNotOptimize(load2);
         benchmark::ClobberMemory();
     }
 }
 
-void BM_BUCK1_Option1(benchmark::State& state) { runBuckling(state, NxxGrows, 4.0f); }
-void BM_BUCK1_Option3(benchmark::State& state) { runBuckling(state, BothGrowInRatio, -0.5f); }
+void BM_BUCK1_Option1(benchmark::State& state) { runBuckling(state, Growth::Nxx, 4.0f); }
+void BM_BUCK1_Option3(benchmark::State& state) { runBuckling(state, Growth::BothInRatio, -0.5f); }
 
 void BM_THERM(benchmark::State& state)
 {

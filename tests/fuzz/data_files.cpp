@@ -167,8 +167,9 @@ PlyStack randomLaminate(Rng& rng)
 LoadCase randomLoads(Rng& rng)
 {
     LoadCase load;
-    load.kind = static_cast<std::int32_t>(rng.range(1, 8));
-    switch (load.kind) {
+    const auto kind = static_cast<std::int32_t>(rng.range(1, 8));
+    load.kind = static_cast<Case>(kind);
+    switch (kind) {
     case 4:
         load.bucklingOption = 1;
         break;

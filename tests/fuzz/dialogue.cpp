@@ -460,7 +460,7 @@ void Player::loadingStage()
     }
     run_.prediction.loads.writeLine = keyboard_.lastLine();
     run_.prediction.loads.written = scratch_.written(load_);
-    run_.prediction.kind = load_.kind;
+    run_.prediction.kind = caseNumber(load_.kind);
 }
 
 void Player::typeLoading()
@@ -470,8 +470,10 @@ void Player::typeLoading()
         load_.bucklingOption = 0;
         const std::string answer =
             count(rng_.range(1, 6), {"0", "7", "-1", "100", "4.0", "four", "2147483648"});
-        if (numbers({answer}, {&load_.kind}, true, "loading: menu") == ReadOutcome::Done &&
-            load_.kind >= 1 && load_.kind <= 6) {
+        std::int32_t kind = 0;
+        const ReadOutcome read = numbers({answer}, {&kind}, true, "loading: menu");
+        load_.kind = static_cast<Case>(kind);
+        if (read == ReadOutcome::Done && kind >= 1 && kind <= 6) {
             break;
         }
     }
@@ -484,25 +486,25 @@ void Player::typeLoading()
                 {&load_.loadValues(1), &load_.loadValues(2)}, false, "loading: Nxx and Nyy");
     };
     switch (load_.kind) {
-    case SinusoidalS1:
-    case SinusoidalS4:
-    case SinusoidalS2S1:
+    case Case::SinusoidalS1:
+    case Case::SinusoidalS4:
+    case Case::SinusoidalS2S1:
         numbers({real(rng_.real(-1e4, 1e4))}, {&load_.loadValues(6)}, false, "loading: qo");
-        if (load_.kind == SinusoidalS4) {
+        if (load_.kind == Case::SinusoidalS4) {
             resultantPair();
             return;
         }
         temperaturesFromStressFree();
         numbers({real(rng_.real(-60, 60))}, {&load_.tService}, false, "loading: service");
-        if (load_.kind == SinusoidalS2S1) {
+        if (load_.kind == Case::SinusoidalS2S1) {
             numbers({real(rng_.real(-1e4, 1e4))}, {&load_.loadValues(1)}, false, "loading: Nxx");
         }
         return;
-    case UniformPressure:
+    case Case::UniformPressure:
         navierLoad();
         resultantPair();
         return;
-    case BucklingS4:
+    case Case::Buckling:
         bucklingLoad();
         return;
     default:
@@ -524,9 +526,7 @@ void Player::navierLoad()
         numbers({count(rng_.range(1, 3), {"0", "4", "-1"})}, {&load_.bucklingOption}, false,
                 "loading: Navier sub-menu");
         if (load_.bucklingOption < 1 || load_.bucklingOption > 3) continue;
-        load_.kind = load_.bucklingOption == 1 ? UniformPressure
-                     : load_.bucklingOption == 2 ? PatchLoad
-                                                 : PointLoad;
+        load_.kind = navierKindFor(load_.bucklingOption);
         numbers({real(rng_.real(-1e4, 1e4))}, {&load_.loadValues(6)}, false, "loading: q or P");
         return;
     }

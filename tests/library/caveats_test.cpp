@@ -41,30 +41,37 @@ bool hasWarning(const std::vector<Warning>& w, const std::string& key)
 // The held load's own critical value is the buckling load of that load grown
 // alone (the other growth option with nothing held); at it the plate has
 // buckled, just short of it it has not.
+// The loads of a growth that holds the other load at `held`.
+BucklingLoads holding(Growth growth, float held)
+{
+    return growth == Growth::Nxx ? BucklingLoads{.growth = growth, .heldNyy = held}
+                                 : BucklingLoads{.growth = growth, .heldNxx = held};
+}
+
 TEST(HeldLoad, BeyondItsOwnBucklingLoadIsSaid)
 {
     const Laminate l = readmeLaminate();
     for (const Growth growth : {Growth::Nxx, Growth::Nyy}) {
         const Growth other = growth == Growth::Nxx ? Growth::Nyy : Growth::Nxx;
-        const CriticalLoad alone = buckling(l, kReadmePlate, other, 0.0f).critical1;
+        const CriticalLoad alone = buckling(l, kReadmePlate, {other}).critical1;
         const float own = other == Growth::Nyy ? alone.Nyy : alone.Nxx;
         ASSERT_LT(own, 0.0f);
 
-        const Buckling beyond = buckling(l, kReadmePlate, growth, own * 1.01f);
+        const Buckling beyond = buckling(l, kReadmePlate, holding(growth, own * 1.01f));
         EXPECT_TRUE(beyond.caveats.heldLoadBuckles);
         EXPECT_EQ(beyond.caveats.heldAlone.m, alone.m);
         EXPECT_EQ(beyond.caveats.heldAlone.n, alone.n);
         EXPECT_EQ(other == Growth::Nyy ? beyond.caveats.heldAlone.Nyy : beyond.caveats.heldAlone.Nxx,
                   own);
-        EXPECT_TRUE(buckling(l, kReadmePlate, growth, own).caveats.heldLoadBuckles)
+        EXPECT_TRUE(buckling(l, kReadmePlate, holding(growth, own)).caveats.heldLoadBuckles)
             << "at the held load's own critical value the plate buckles";
 
-        EXPECT_FALSE(buckling(l, kReadmePlate, growth, own * 0.99f).caveats.heldLoadBuckles);
-        EXPECT_FALSE(buckling(l, kReadmePlate, growth, -own).caveats.heldLoadBuckles)
+        EXPECT_FALSE(buckling(l, kReadmePlate, holding(growth, own * 0.99f)).caveats.heldLoadBuckles);
+        EXPECT_FALSE(buckling(l, kReadmePlate, holding(growth, -own)).caveats.heldLoadBuckles)
             << "a tensile held load never buckles the plate";
     }
     // Loads growing in ratio hold nothing.
-    EXPECT_FALSE(buckling(l, kReadmePlate, Growth::BothInRatio, 1.0f).caveats.heldLoadBuckles);
+    EXPECT_FALSE(buckling(l, kReadmePlate, {.growth = Growth::BothInRatio, .ratioK = 1.0f}).caveats.heldLoadBuckles);
 }
 
 // --- A mode at the edge of the search ------------------------------------------
@@ -78,12 +85,12 @@ TEST(ModeRange, EdgeOfTheSearchIsSaidAndTheExtendedSearchFindsTheMinimum)
 {
     const Laminate l = readmeLaminate();
     const Plate strip{20.0f, 0.2f};
-    const Buckling shortSearch = buckling(l, strip, Growth::Nxx, 0.0f);
+    const Buckling shortSearch = buckling(l, strip, {Growth::Nxx});
     EXPECT_EQ(shortSearch.critical1.m, 50);
     EXPECT_TRUE(shortSearch.caveats.modeAtSearchEdge);
     EXPECT_EQ(shortSearch.caveats.modesM, kModeRange);
 
-    const Buckling extended = buckling(l, strip, Growth::Nxx, 0.0f, Checks::Made, {50, true});
+    const Buckling extended = buckling(l, strip, {Growth::Nxx}, Checks::Made, {50, true});
     EXPECT_FALSE(extended.caveats.modeAtSearchEdge);
     EXPECT_GT(extended.critical1.m, 50);
     EXPECT_LT(extended.critical1.m, extended.caveats.modesM);
@@ -105,14 +112,14 @@ TEST(ModeRange, EdgeOfTheSearchIsSaidAndTheExtendedSearchFindsTheMinimum)
     const ThermalBuckling thermal =
         thermalBuckling(l, strip, 0.0f, Checks::Made, {50, true});
     EXPECT_FALSE(thermal.caveats.modeAtSearchEdge);
-    EXPECT_THROW(buckling(l, strip, Growth::Nxx, 0.0f, Checks::Made, {0, false}), InputError);
+    EXPECT_THROW(buckling(l, strip, {Growth::Nxx}, Checks::Made, {0, false}), InputError);
 }
 
 // The default range is the program's: the same bits as the engine gives
 // (here: the README's figure, whole-run case kind5-option1).
 TEST(ModeRange, DefaultIsTheProgramsFiftyByFifty)
 {
-    const Buckling b = buckling(readmeLaminate(), kReadmePlate, Growth::Nxx, 0.0f);
+    const Buckling b = buckling(readmeLaminate(), kReadmePlate, {Growth::Nxx});
     EXPECT_EQ(b.critical1.Nxx, -2982.34716796875f);
     EXPECT_FALSE(b.caveats.modeAtSearchEdge);
 }
@@ -126,7 +133,7 @@ TEST(ModeRange, DefaultIsTheProgramsFiftyByFifty)
 TEST(PastBuckling, AnyModeCounts)
 {
     const Laminate l = readmeLaminate();
-    const Buckling b = buckling(l, kReadmePlate, Growth::Nxx, 0.0f);
+    const Buckling b = buckling(l, kReadmePlate, {Growth::Nxx});
     ASSERT_EQ(b.critical1.m, 2);
     const float beyond = b.critical1.Nxx * 1.05f;
 
@@ -176,17 +183,17 @@ TEST(Unsymmetric, PlateSolutionsRefuseNamingTheFirstPly)
     const Laminate l = analyseLaminate(layup);  // any stack can be analysed
     EXPECT_NE(l.ABD[0][3], 0.0f) << "[B] is not zero";
     try {
-        buckling(l, kReadmePlate, Growth::Nxx, 0.0f);
+        buckling(l, kReadmePlate, {Growth::Nxx});
         ADD_FAILURE() << "accepted";
     } catch (const InputError& e) {
         EXPECT_NE(std::string(e.what()).find("ply 2 "), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("ply 5 "), std::string::npos) << e.what();
     }
-    EXPECT_NO_THROW(buckling(l, kReadmePlate, Growth::Nxx, 0.0f, Checks::Skipped));
+    EXPECT_NO_THROW(buckling(l, kReadmePlate, {Growth::Nxx}, Checks::Skipped));
 
     // [0/90]: -21.2 N/m computed as if B were zero is what the check prevents.
     const Laminate crossPly = analyseLaminate({{kT300}, {{1, 0.0f}, {1, 90.0f}}});
-    EXPECT_THROW(buckling(crossPly, kReadmePlate, Growth::Nxx, 0.0f), InputError);
+    EXPECT_THROW(buckling(crossPly, kReadmePlate, {Growth::Nxx}), InputError);
     const Solution s = solve(crossPly, kReadmePlate, Loading{}, Checks::Skipped);
     EXPECT_TRUE(hasWarning(warnings(crossPly, kReadmePlate, Loading{}, s), "unsymmetric"));
 }

@@ -233,6 +233,42 @@ TEST(PlateChecksScope, MembersTheCaseDoesNotReadAreNotChecked)
     EXPECT_NO_THROW(solve(laminate, {0.3f, 0.2f}, loading));
 }
 
+// The typed buckling call takes each growth's own load by name; with its
+// checks made, a load the growth does not read is refused rather than
+// ignored, and unchecked it is ignored.
+TEST(PlateChecksScope, BucklingRefusesALoadItsGrowthDoesNotRead)
+{
+    const Laminate laminate = analyseLaminate(halfStack({0.0f, 90.0f}));
+    const Plate plate{0.3f, 0.2f};
+    struct Unread {
+        BucklingLoads loads;
+        const char* named;
+    };
+    const Unread cases[] = {
+        {{.growth = Growth::Nxx, .heldNxx = -5.0f}, "the held Nxx"},
+        {{.growth = Growth::Nxx, .ratioK = 0.5f}, "the ratio k"},
+        {{.growth = Growth::Nyy, .heldNyy = -5.0f}, "the held Nyy"},
+        {{.growth = Growth::Nyy, .ratioK = 0.5f}, "the ratio k"},
+        {{.growth = Growth::BothInRatio, .heldNyy = -5.0f}, "the held Nyy"},
+        {{.growth = Growth::BothInRatio, .heldNxx = -5.0f}, "the held Nxx"},
+    };
+    for (const Unread& c : cases) {
+        try {
+            buckling(laminate, plate, c.loads);
+            ADD_FAILURE() << c.named << " accepted";
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+        BucklingLoads read = c.loads;
+        read.heldNxx = read.growth == Growth::Nyy ? read.heldNxx : 0.0f;
+        read.heldNyy = read.growth == Growth::Nxx ? read.heldNyy : 0.0f;
+        read.ratioK = read.growth == Growth::BothInRatio ? read.ratioK : 0.0f;
+        EXPECT_EQ(buckling(laminate, plate, c.loads, Checks::Skipped).critical1.Nxx,
+                  buckling(laminate, plate, read).critical1.Nxx)
+            << c.named << " is ignored unchecked";
+    }
+}
+
 // --- Engineering constants -------------------------------------------------
 
 // Expected figures computed here in double from the ply properties alone, by
@@ -353,7 +389,7 @@ TEST(SpecialOrthotropy, TravelsWithEveryPlateResult)
         sinusoidalS4(l, plate, 200.0f, -100.0f, 0.0f).orthotropy,
         sinusoidalS2S1(l, plate, 200.0f, -100.0f, {120.0f, 20.0f, 40.0f}).orthotropy,
         navierSeries(l, plate, Case::PointLoad, 10.0f, 0.0f, 0.0f, 3).orthotropy,
-        buckling(l, plate, Growth::Nxx, 0.0f).orthotropy,
+        buckling(l, plate, {Growth::Nxx}).orthotropy,
         thermalBuckling(l, plate, 20.0f).orthotropy,
     };
     for (const SpecialOrthotropy& o : got) {

@@ -1,8 +1,8 @@
-// Every whole-run case run in process through the dialogue, which reaches the
-// mechanics through the library, and its results compared bit for bit with the
-// engine's laminate stage and plate solution run directly on the same record
-// (buildLaminate, then solveLoadCase): the console program and a caller of the
-// library get the same bits from the same inputs.
+// Every whole-run case run in process through the dialogue, which runs the
+// engine's laminate stage and plate solution on its own record, and its
+// results compared bit for bit with the library's, called with the inputs the
+// dialogue acquired: the console program and a caller of the library get the
+// same bits from the same inputs.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,6 @@
 
 #include "library/record.h"
 #include "keldrim/describe.h"
-#include "laminate/lamination.h"
-#include "plate/solutions.h"
 #include "run/driver.h"
 #include "param_name.h"
 #include "run_program.h"
@@ -84,50 +82,68 @@ int runCase(const fs::path& dir, AnalysisState& state)
     return status;
 }
 
-// The bytes of two records' members: floats compared as bit patterns, so a
-// negative zero or a not-a-number value counts too.
+// The same bits: floats compared as bit patterns, so that a negative zero or
+// a not-a-number value counts too.
 template <typename T>
 bool sameBits(const T& x, const T& y)
 {
     return std::memcmp(&x, &y, sizeof(T)) == 0;
 }
 
+template <typename T>
+bool sameBits(const std::vector<T>& x, const std::vector<T>& y)
+{
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(T)) == 0);
+}
+
+bool sameBits(const CriticalLoad& x, const CriticalLoad& y)
+{
+    return sameBits(x.Nxx, y.Nxx) && sameBits(x.Nyy, y.Nyy) && x.m == y.m && x.n == y.n;
+}
+
+bool sameCaveats(const Caveats& x, const Caveats& y)
+{
+    return x.heldLoadBuckles == y.heldLoadBuckles && sameBits(x.heldAlone, y.heldAlone) &&
+           x.modeAtSearchEdge == y.modeAtSearchEdge && x.modesM == y.modesM &&
+           x.modesN == y.modesN && x.pastBuckling == y.pastBuckling &&
+           sameBits(x.pastBucklingMode, y.pastBucklingMode);
+}
+
 class RecordIdentity : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(RecordIdentity, LibraryResultsAreTheEngineRunDirectly)
+// The program computes on its own record; the library, called with the inputs
+// the dialogue acquired, gives the same bits for the laminate and the plate
+// solution.
+TEST_P(RecordIdentity, LibraryGivesTheProgramsBits)
 {
-    auto viaLibrary = std::make_unique<AnalysisState>();
-    const int status = runCase(caseDir(GetParam()), *viaLibrary);
-    if (status != 0) {
+    auto record = std::make_unique<AnalysisState>();
+    if (runCase(caseDir(GetParam()), *record) != 0) {
         GTEST_SKIP() << "the run ends before its results";
     }
+    const RunResults program = runResults(*record);
+    const Laminate laminate = analyseLaminate(program.laminate.layup, Checks::Skipped);
+    const Laminate& p = program.laminate;
+    EXPECT_TRUE(sameBits(laminate.z, p.z)) << "ply coordinates";
+    EXPECT_TRUE(sameBits(laminate.totalThickness, p.totalThickness)) << "total thickness";
+    EXPECT_TRUE(sameBits(laminate.Q, p.Q)) << "[Q]";
+    EXPECT_TRUE(sameBits(laminate.QBAR, p.QBAR)) << "[QBAR]";
+    EXPECT_TRUE(sameBits(laminate.ABD, p.ABD)) << "[ABD]";
+    EXPECT_TRUE(sameBits(laminate.abd, p.abd)) << "[abd]";
+    EXPECT_TRUE(sameBits(laminate.plyAlpha, p.plyAlpha)) << "ply expansion coefficients";
+    EXPECT_TRUE(sameBits(laminate.thermalResultants, p.thermalResultants)) << "thermal resultants";
+    EXPECT_TRUE(sameBits(laminate.alphaX, p.alphaX)) << "alphaX";
+    EXPECT_TRUE(sameBits(laminate.alphaY, p.alphaY)) << "alphaY";
 
-    // The inputs the dialogue acquired, with nothing derived from them.
-    auto direct = std::make_unique<AnalysisState>();
-    direct->materials = viaLibrary->materials;
-    direct->laminate = viaLibrary->laminate;
-    direct->laminate.plyZ = {};
-    direct->plate = viaLibrary->plate;
-    direct->loadCase = viaLibrary->loadCase;
-    direct->pi = viaLibrary->pi;
-    buildLaminate(*direct);
-    solveLoadCase(*direct);
-
-    EXPECT_TRUE(sameBits(direct->laminate.plyZ, viaLibrary->laminate.plyZ)) << "ply coordinates";
-    EXPECT_TRUE(sameBits(direct->laminate.totalThickness, viaLibrary->laminate.totalThickness))
-        << "total thickness";
-    EXPECT_TRUE(sameBits(direct->stiffness.Q, viaLibrary->stiffness.Q)) << "[Q]";
-    EXPECT_TRUE(sameBits(direct->stiffness.QBAR, viaLibrary->stiffness.QBAR)) << "[QBAR]";
-    EXPECT_TRUE(sameBits(direct->stiffness.ABD, viaLibrary->stiffness.ABD)) << "[ABD]";
-    EXPECT_TRUE(sameBits(direct->stiffness.abd, viaLibrary->stiffness.abd)) << "[abd]";
-    EXPECT_TRUE(sameBits(direct->expansion.plyAlphaXY, viaLibrary->expansion.plyAlphaXY))
-        << "ply expansion coefficients";
-    EXPECT_TRUE(sameBits(direct->expansion.thermalResultants,
-                         viaLibrary->expansion.thermalResultants))
-        << "thermal resultants";
-    EXPECT_TRUE(sameBits(direct->expansion.alphaX, viaLibrary->expansion.alphaX)) << "alphaX";
-    EXPECT_TRUE(sameBits(direct->expansion.alphaY, viaLibrary->expansion.alphaY)) << "alphaY";
-    EXPECT_TRUE(sameBits(direct->results, viaLibrary->results)) << "the plate solution";
+    const Solution s = solve(laminate, program.plate, program.loading, Checks::Skipped);
+    const Solution& q = program.solution;
+    EXPECT_EQ(s.kind, q.kind);
+    EXPECT_TRUE(sameBits(s.centreDeflection, q.centreDeflection)) << "centre deflection";
+    EXPECT_TRUE(sameBits(s.buckling.critical1, q.buckling.critical1)) << "critical load 1";
+    EXPECT_TRUE(sameBits(s.buckling.critical2, q.buckling.critical2)) << "critical load 2";
+    EXPECT_TRUE(sameBits(s.thermal.criticalTemperature, q.thermal.criticalTemperature) &&
+                s.thermal.m == q.thermal.m && s.thermal.n == q.thermal.n)
+        << "thermal buckling";
+    EXPECT_TRUE(sameCaveats(s.caveats, q.caveats)) << "caveats";
 }
 
 // The description's result texts are the report's: each critical load,
@@ -143,12 +159,8 @@ TEST_P(RecordIdentity, DescriptionTextsStandInTheReport)
     ASSERT_TRUE(fs::is_regular_file(answer));
     const std::string report = readFile(answer);
 
-    const Laminate laminate =
-        analyseLaminate(layupOf(record->materials, record->laminate), Checks::Skipped);
-    const Loading loading = loadingOf(record->loadCase);
-    const Plate plate = plateOf(record->plate);
-    const Description d =
-        describe(laminate, plate, loading, solve(laminate, plate, loading, Checks::Skipped));
+    const RunResults run = runResults(*record);
+    const Description d = describe(run.laminate, run.plate, run.loading, run.solution);
     std::vector<std::string> texts;
     for (const NamedValue& v : d.results) {
         texts.push_back(v.value.text);

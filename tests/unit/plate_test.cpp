@@ -123,7 +123,7 @@ AnalysisState sinusoidalState(const SinusoidalCase& c, const Laminate& L)
     s.stiffness.ABD = makeABD(L);
     s.expansion.alphaX = c.alphaX;
     s.expansion.alphaY = c.alphaY;
-    s.loadCase.kind = c.kind;
+    s.loadCase.kind = static_cast<Case>(c.kind);
     s.loadCase.loadValues(LoadSlot::Nxx) = c.Nxx;
     s.loadCase.loadValues(LoadSlot::Nyy) = c.Nyy;
     s.loadCase.loadValues(LoadSlot::Transverse) = c.q0;
@@ -136,8 +136,8 @@ AnalysisState sinusoidalState(const SinusoidalCase& c, const Laminate& L)
 void runSinusoidal(AnalysisState& s)
 {
     switch (s.loadCase.kind) {
-    case SinusoidalS1: sinusoidalDeflectionS1(s); break;
-    case SinusoidalS4: sinusoidalDeflectionS4(s); break;
+    case Case::SinusoidalS1: sinusoidalDeflectionS1(s); break;
+    case Case::SinusoidalS4: sinusoidalDeflectionS4(s); break;
     default: sinusoidalDeflectionS2S1(s); break;
     }
 }
@@ -150,10 +150,10 @@ double sinusoidalReference(const SinusoidalCase& c, const Laminate& L)
     const double dT = double(c.tAssembly) - double(c.tService);
     const double ax = c.alphaX, ay = c.alphaY;
     double Nx = 0.0, Ny = 0.0;
-    if (c.kind == SinusoidalS1) {
+    if (c.kind == caseNumber(Case::SinusoidalS1)) {
         Nx = dT * (L.A11 * ax + L.A12 * ay);
         Ny = dT * (L.A12 * ax + L.A22 * ay);
-    } else if (c.kind == SinusoidalS4) {
+    } else if (c.kind == caseNumber(Case::SinusoidalS4)) {
         Nx = c.Nxx;
         Ny = c.Nyy;
     } else {
@@ -220,7 +220,7 @@ TEST(PlateSinusoidalCases, S1AtAssemblyTemperatureEqualsS4WithoutLoads)
     // the temperatures.
     const SinusoidalCase s1{"", 1, 20.0f, 13.0f, 5.0f, -3.0f, 2.5f, 270.0f, 70.0f, 70.0f, 1.3e-5f, 2.1e-5f};
     SinusoidalCase s4 = s1;
-    s4.kind = SinusoidalS4;
+    s4.kind = caseNumber(Case::SinusoidalS4);
     s4.Nxx = s4.Nyy = 0.0f;
     s4.tService = 95.0f;
     AnalysisState first = sinusoidalState(s1, kOrtho);
@@ -615,7 +615,7 @@ BucklingResult runBuckling(float a, float b, const Laminate& L, std::int32_t opt
                            BucklingResult previous = {})
 {
     BucklingResult r = previous;
-    BUCK1(a, b, makeABD(L), inPlaneAndTransverse(Nxx, Nyy, 0.0f), option, r.criticalLoad1, r.modeM1,
+    BUCK1(a, b, makeABD(L), inPlaneAndTransverse(Nxx, Nyy, 0.0f), growthOf(option), r.criticalLoad1, r.modeM1,
           r.modeN1, r.criticalLoad2, r.modeM2, r.modeN2);
     return r;
 }

@@ -36,7 +36,7 @@ int main()
         show("deflection", w.centreDeflection);
 
         // Buckling as Nxx grows with Nyy = 0.
-        const keldrim::Buckling nxx = keldrim::buckling(laminate, plate, keldrim::Growth::Nxx, 0.0f);
+        const keldrim::Buckling nxx = keldrim::buckling(laminate, plate, {keldrim::Growth::Nxx});
         show("buckling-nxx", nxx.critical1.Nxx);
         std::printf("mode %d %d, D16/D11 %s\n", nxx.critical1.m, nxx.critical1.n,
                     keldrim::resultText(nxx.orthotropy.d16OverD11).c_str());
