@@ -16,6 +16,34 @@
   // The stored files are read while the terminal is set up.
   const restored = store.restore();
 
+  // What loads after the first question: the terminal library, the drawing
+  // code and the worked examples (scripts of their own, so that a page
+  // opened from disk loads them too).
+  function loadStyle(href) {
+    return new Promise((resolve, reject) => {
+      const link = document.createElement('link');
+      link.rel = 'stylesheet';
+      link.href = href;
+      link.onload = resolve;
+      link.onerror = () => reject(new Error(href + ' could not be loaded'));
+      document.head.appendChild(link);
+    });
+  }
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src + ' could not be loaded'));
+      document.body.appendChild(script);
+    });
+  }
+  let askedFirst;
+  const firstQuestion = new Promise((resolve) => { askedFirst = resolve; });
+  let laterLoaded;
+  const later = new Promise((resolve) => { laterLoaded = resolve; });
+  let ready = false;
+
   let scriptBox = null;
   const terminal = KP.createTerminal({
     container: $('terminal'), pane: $('terminal-pane'), runBar: $('run-bar'),
@@ -35,12 +63,23 @@
     hooks: {
       scriptFailed: (report) => scriptBox.failed(report),
       scriptStarted: (what) => scriptBox.say(what),
+      announce: (text) => { $('terminal-said').textContent = text; },
+      asking: () => askedFirst(),
+      drawingLoaded: () => later,
     },
   });
   terminal.onData(runs.onKeys);
   scriptBox = KP.createScriptBox({
     box: $('script'), gutter: $('script-gutter'), note: $('script-note'), runButton: $('run-script'),
     examples: $('examples'), runWith: runs.runWith,
+  });
+
+  // The page opens with nothing focused, so that the skip links come first
+  // in the Tab order; a key typed before anything has the focus goes to the
+  // terminal.
+  document.addEventListener('keydown', (event) => {
+    if (document.activeElement !== document.body || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key.length === 1 || event.key === 'Enter') terminal.focus();
   });
 
   // ---- The surface for tests and scripts.
@@ -53,8 +92,13 @@
     storedFiles: store.storedTexts,
     // How many runs have ended (files saved and result drawn).
     runs: runs.runs,
+    // Whether the terminal, the drawing code and the worked examples have
+    // loaded, and every result so far is drawn.
+    ready() { return ready && runs.drawn(); },
     // Whether the program is waiting for a line now, its question on the screen.
     waiting() { return runs.waiting() && terminal.quiet(); },
+    // How many characters have been written to the terminal so far.
+    written: terminal.written,
     // Whether everything written to the terminal is on its screen.
     quiet: terminal.quiet,
     // The values of the last run drawn (null when it ended before the report).
@@ -66,16 +110,27 @@
   };
 
   (async () => {
-    terminal.fit();
-    await restored;
+    // The stored files are read while the program compiles.
+    const [, loaded] = await Promise.all([restored, runs.load()]);
     store.show();
-    if (!(await runs.load())) {
+    if (loaded) {
+      $('loading').hidden = true;
+      $('terminal-pane').classList.remove('loading');
+      runs.start();
+      // The rest loads once the first question is on the screen (or the
+      // first run has ended without one).
+      await Promise.race([firstQuestion, new Promise((resolve) => {
+        const poll = setInterval(() => { if (runs.runs() > 0) { clearInterval(poll); resolve(); } }, 200);
+      })]);
+    } else {
       $('loading').textContent = 'The program could not be loaded.';
-      return;
     }
-    $('loading').hidden = true;
-    $('terminal-pane').classList.remove('loading');
-    terminal.focus();
-    runs.start();
+    await Promise.all([
+      Promise.all([loadStyle('xterm.css'), loadScript('xterm.js')]).then(() => terminal.attach()),
+      loadScript('keldrim-draw.js'),
+      loadScript('keldrim-examples.js').then(() => scriptBox.offer(window.KELDRIM_EXAMPLES)),
+    ]).catch((e) => { $('run-status').textContent = 'The page could not load all of its parts: ' + e.message; });
+    laterLoaded();
+    ready = true;
   })();
 })();

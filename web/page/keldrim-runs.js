@@ -30,10 +30,31 @@
     return window.keldrimWasm;
   }
 
+  // What a screen reader is told when the program waits for an answer: the
+  // lines written since the last answer, or, after a long stretch such as
+  // the report, how many there were and the last of them (the question).
+  const SAID_IN_FULL = 8;
+  function toBeSaid(text) {
+    const lines = text.split(/\r?\n/).map((l) => l.trim()).filter((l) => l);
+    if (lines.length <= SAID_IN_FULL) return lines.join('\n');
+    return `(${lines.length} lines written; the last:)\n` + lines.slice(-2).join('\n');
+  }
+
+  // The result's headline, in the program's own texts: the first result and,
+  // for a buckling case, its mode.
+  function headline(result) {
+    const first = result && result.results && result.results[0];
+    if (!first) return '';
+    const mode = result.modes && result.modes[0];
+    return `${first.label} = ${first.text}` + (mode && mode.m > 0 ? ` in mode [${mode.m}, ${mode.n}]` : '');
+  }
+
   // terminal, store: the page's terminal and files; controls: the run bar's
   // buttons and status and the result's place; hooks: scriptFailed(report)
   // when a run ends early (the answers taken, those left, where it stopped
-  // and its message), scriptStarted(what) when a script starts.
+  // and its message), scriptStarted(what) when a script starts, announce(text)
+  // what the program asks when it waits for the person at the page;
+  // drawingLoaded() a promise of the drawing code (KeldrimDraw).
   KP.createRuns = function ({ terminal, store, controls, hooks }) {
     const { nextButton, againButton, stopButton, statusEl, resultEl } = controls;
     const editor = terminal.editor;
@@ -81,6 +102,7 @@
     }
 
     function takeLine() {
+      run.said = '';
       const item = queue.shift();
       run.taken.push(item);
       if (item.end) {
@@ -108,6 +130,9 @@
         return;
       }
       run.reader = deliver;
+      hooks.asking();
+      hooks.announce(toBeSaid(run.said));
+      run.said = '';
       editor.show();
       updateButtons();
     }
@@ -120,6 +145,33 @@
       nextButton.disabled = run !== null || !wasmModule;
       stopButton.disabled = run === null;
       againButton.disabled = !lastAnswers || !wasmModule;
+    }
+
+    // The result drawn once the drawing code is there (it loads after the
+    // first question), each run's in turn.
+    let drawsWaiting = 0;
+    let drawing = Promise.resolve();
+    function showResult(result) {
+      const draw = () => {
+        resultEl.classList.remove('stale');
+        try {
+          if (!result) throw new Error('the run ended before its report');
+          KeldrimDraw.drawResult(resultEl, result);
+        } catch (e) {
+          // Nothing stops the next run: a result that cannot be drawn is said so.
+          resultEl.textContent = '';
+          const note = document.createElement('p');
+          note.className = 'note';
+          note.textContent = result ? `The result could not be drawn (${e.message}).` : 'The last run ended before its report: nothing to draw.';
+          resultEl.appendChild(note);
+        }
+      };
+      if (window.KeldrimDraw && !drawsWaiting) {
+        draw();
+        return;
+      }
+      drawsWaiting++;
+      drawing = drawing.then(hooks.drawingLoaded).then(draw, draw).then(() => { drawsWaiting--; });
     }
 
     function markStale() {
@@ -135,7 +187,7 @@
 
     async function startRun() {
       if (run || !wasmModule) return;
-      const current = { module: null, reader: null, taken: [], inputEnded: false, message: '', finished: false };
+      const current = { module: null, reader: null, taken: [], inputEnded: false, message: '', finished: false, said: '' };
       run = current;
       editor.forget();
       markStale();
@@ -144,12 +196,16 @@
       const outDecoder = new TextDecoder();
       const errDecoder = new TextDecoder();
       const outBytes = (code) => {
-        if (!current.finished) terminal.write(outDecoder.decode(new Uint8Array([code & 255]), { stream: true }));
+        if (current.finished) return;
+        const text = outDecoder.decode(new Uint8Array([code & 255]), { stream: true });
+        current.said += text;
+        terminal.write(text);
       };
       const errBytes = (code) => {
         if (current.finished) return;
         const text = errDecoder.decode(new Uint8Array([code & 255]), { stream: true });
         current.message += text;
+        current.said += text;
         terminal.write(text.replace(/\n/g, '\r\n'));
       };
       let status = 1;
@@ -195,24 +251,14 @@
         }
       }
       lastResult = result;
-      resultEl.classList.remove('stale');
-      try {
-        if (!result) throw new Error('the run ended before its report');
-        KeldrimDraw.drawResult(resultEl, result);
-      } catch (e) {
-        // Nothing stops the next run: a result that cannot be drawn is said so.
-        resultEl.textContent = '';
-        const note = document.createElement('p');
-        note.className = 'note';
-        note.textContent = result ? `The result could not be drawn (${e.message}).` : 'The last run ended before its report: nothing to draw.';
-        resultEl.appendChild(note);
-      }
+      showResult(result);
       lastAnswers = current.taken.filter((item) => !item.end);
       run = null;
       runsEnded++;
       let text;
       if (status === 0) {
-        text = 'The run ended normally.';
+        const said = headline(result);
+        text = said ? `The run ended normally: ${said}.` : 'The run ended normally.';
       } else if (status === 'abandoned') {
         text = 'The run was abandoned.';
       } else {
@@ -281,6 +327,8 @@
       runWith,
       // The first control of the run bar that can be used now.
       nextControl() { return [nextButton, againButton, stopButton].find((b) => !b.disabled); },
+      // Whether every result drawn so far is on the page.
+      drawn() { return drawsWaiting === 0; },
       // The program compiled; false (and the status says why) when it cannot be.
       async load() {
         try {

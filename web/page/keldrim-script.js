@@ -65,13 +65,18 @@
       runWith(lines(), 'Running the script.');
     });
 
-    const offered = window.KELDRIM_EXAMPLES || [];
-    for (const example of offered) {
-      const option = document.createElement('option');
-      option.value = example.name;
-      option.textContent = example.title;
-      examples.appendChild(option);
+    // The worked examples, once they have loaded.
+    let offered = [];
+    function offer(list) {
+      offered = list || [];
+      for (const example of offered) {
+        const option = document.createElement('option');
+        option.value = example.name;
+        option.textContent = example.title;
+        examples.appendChild(option);
+      }
     }
+
     examples.addEventListener('change', () => {
       const example = offered.find((e) => e.name === examples.value);
       if (!example) return;
@@ -80,6 +85,6 @@
     });
     show([], 0);
 
-    return { failed, say, show, lines };
+    return { failed, say, show, lines, offer };
   };
 })();

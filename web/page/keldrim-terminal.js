@@ -22,23 +22,74 @@
     '\x1b[3~': 'delete',
   };
 
+  // The text written before the terminal is there, as plain lines: the
+  // program's first question needs no escape sequences.
+  function plainLines(text) {
+    const lines = [''];
+    for (const piece of text.replace(/\x1b\[[0-9;?]*[@-~]/g, '').split(/(\r\n|\r|\n)/)) {
+      if (piece === '\r\n' || piece === '\n') lines.push('');
+      else if (piece === '\r') lines[lines.length - 1] = '';
+      else lines[lines.length - 1] += piece;
+    }
+    return lines.map((l) => l.replace(/ +$/, ''));
+  }
+
   // container: where the terminal goes; pane: its scrolling frame; runBar:
   // what stands below it (kept in the window with the prompt row).
   // editor hooks: echoing() whether a typed line is shown now (the program
   // waits and nothing is sent ahead); send(item) a line finished, as
   // {text, shown, partial} or {end}; interrupt() Ctrl-C; leave() Esc.
+  //
+  // The terminal library comes after the program's first question: until
+  // attach() is called with it there, what is written is shown as plain text
+  // and keys typed wait.
   KP.createTerminal = function ({ container, pane, runBar, hooks }) {
     // The columns the terminal has now: 80, or fewer on a narrow screen,
     // where longer lines wrap.
     let cols = COLS;
     const start = sizeForWidth();
     cols = start.cols;
-    const term = new Terminal({
-      cols, rows: MIN_ROWS, scrollback: 100000, convertEol: false, cursorBlink: true,
-      screenReaderMode: true, fontFamily: FONT_FAMILY, fontSize: start.font,
-      theme: { background: '#101418' },
+    let term = null;
+    const early = { text: '', keys: '', focus: false, onData: null, view: document.createElement('pre') };
+    early.view.className = 'early-screen';
+    early.view.style.fontSize = start.font + 'px';
+    early.view.style.width = `${cols}ch`;
+    container.appendChild(early.view);
+
+    function attach() {
+      early.view.remove();
+      term = new Terminal({
+        cols, rows: MIN_ROWS, scrollback: 100000, convertEol: false, cursorBlink: true,
+        screenReaderMode: true, fontFamily: FONT_FAMILY, fontSize: start.font,
+        theme: { background: '#101418' },
+      });
+      term.open(container);
+      // The page says what the program asks in a live region of its own
+      // (announce); the terminal's, which would read every redraw and stops
+      // after 20 rows, is kept silent.
+      const terminalLive = term.element.querySelector('.live-region');
+      if (terminalLive) {
+        terminalLive.removeAttribute('aria-live');
+        terminalLive.setAttribute('aria-hidden', 'true');
+      }
+      term.attachCustomKeyEventHandler(keyEvent);
+      if (early.onData) term.onData(early.onData);
+      pendingText = early.text + pendingText;
+      flush();
+      fit();
+      if (early.focus) term.focus();
+      if (early.keys && early.onData) early.onData(early.keys);
+    }
+
+    // Keys typed before the terminal is there: kept for it.
+    document.addEventListener('keydown', (event) => {
+      if (term || event.ctrlKey || event.altKey || event.metaKey) return;
+      const at = document.activeElement;
+      if (at !== document.body && !pane.contains(at)) return;
+      if (event.key.length === 1) early.keys += event.key;
+      else if (event.key === 'Enter') early.keys += '\r';
+      else if (event.key === 'Backspace') early.keys = early.keys.slice(0, -1);
     });
-    term.open(container);
 
     // The font, columns and rows that suit the window: 80 columns at the
     // desk's font when they fit, else a smaller font down to one that reads
@@ -79,6 +130,7 @@
     }
 
     function fit() {
+      if (!term) return;
       const { room, padding } = paneRoom();
       const wanted = sizeForWidth();
       if (wanted.font !== term.options.fontSize) term.options.fontSize = wanted.font;
@@ -154,7 +206,10 @@
       }
     }
 
+    let writtenCount = 0;    // characters handed to the terminal so far
+
     function write(text) {
+      writtenCount += text.length;
       trackColumn(text);
       pendingText += text;
       if (!flushScheduled) {
@@ -165,6 +220,12 @@
 
     function flush() {
       flushScheduled = false;
+      if (!term) {
+        early.text += pendingText;
+        pendingText = '';
+        early.view.textContent = plainLines(early.text).join('\n');
+        return;
+      }
       if (pendingText) {
         writesInFlight++;
         term.write(pendingText, () => { writesInFlight--; });
@@ -243,11 +304,25 @@
       redraw();
     }
 
+    // A change of the line: what was typed at its end is written alone (a
+    // screen reader hears each key once); any other change redraws it.
     function setEdit(text, pos) {
+      const before = edit.text;
+      const appended = edit.shown && edit.pos === before.length && pos === text.length &&
+                       text.length > before.length && text.startsWith(before);
       edit.text = text;
       edit.pos = pos;
-      if (hooks.echoing()) {
-        if (!edit.shown) showEditLine(); else redraw();
+      if (!hooks.echoing()) return;
+      if (!edit.shown) {
+        showEditLine();
+      } else if (appended) {
+        const { shown, at } = layout(text, edit.start);
+        write(shown.slice(layout(before, edit.start).shown.length));
+        edit.width = shown.length;
+        edit.written = true;
+        edit.cursor = at[at.length - 1];
+      } else {
+        redraw();
       }
     }
 
@@ -352,7 +427,7 @@
 
     // Tab on an empty line, Shift+Tab and Esc leave the terminal; Tab after
     // some text of the line (or Ctrl+I anywhere) is a value separator.
-    term.attachCustomKeyEventHandler((event) => {
+    function keyEvent(event) {
       if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
         return !event.shiftKey && edit.text.length > 0;
       }
@@ -361,18 +436,26 @@
         return false;
       }
       return true;
-    });
+    }
 
-    pane.addEventListener('focus', () => term.focus());
+    function focus() {
+      if (term) term.focus(); else early.focus = true;
+    }
+
+    pane.addEventListener('focus', focus);
 
     return {
+      attach,
+      ready() { return term !== null; },
       write,
       flush,
       fit,
-      focus() { term.focus(); },
-      onData(fn) { term.onData(fn); },
+      focus,
+      onData(fn) { early.onData = fn; if (term) term.onData(fn); },
       // A line sent ahead and not on the screen yet, as the program takes it.
       echo(text) { write(layout(text, column).shown); },
+      // How many characters have been written to the terminal.
+      written() { return writtenCount; },
       // Nothing written is still on its way to the screen.
       quiet() { return !pendingText && writesInFlight === 0; },
       editor: {
@@ -386,6 +469,11 @@
       },
       // The terminal's text so far, one line per row (wrapped rows joined).
       screen() {
+        if (!term) {
+          const lines = plainLines(early.text + pendingText);
+          while (lines.length && lines[lines.length - 1] === '') lines.pop();
+          return lines.join('\n');
+        }
         const buffer = term.buffer.active;
         const lines = [];
         for (let y = 0; y < buffer.length; y++) {
@@ -407,7 +495,7 @@
         return { left: x, right: x + cell.width, top: box.top, bottom: box.bottom };
       },
       // The columns and the font now.
-      size() { return { cols, font: term.options.fontSize }; },
+      size() { return { cols, font: term ? term.options.fontSize : start.font }; },
     };
   };
 })();

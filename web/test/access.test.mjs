@@ -186,6 +186,70 @@ async function main() {
         .includes('READ MATERIAL PROPERTIES FROM FILE? (Y/N)'), 'the question in the screen reader\'s rows');
     });
     await page.close();
+
+    await check('a screen reader hears the question, each key once, the prompt after the report and the result', async () => {
+      const { page: reader, errors } = await openPage(browser, origin + '/', [], { width: 1280, height: 800 });
+      const heard = () => reader.evaluate(() => ({
+        said: document.getElementById('terminal-said').textContent,
+        live: document.getElementById('terminal-said').getAttribute('aria-live'),
+        terminalLive: document.querySelector('#terminal .live-region').getAttribute('aria-live'),
+        status: document.getElementById('run-status').textContent,
+      }));
+      let now = await heard();
+      assert.equal(now.live, 'polite');
+      assert.equal(now.terminalLive, null, 'the terminal\'s own live region is silent');
+      assert.match(now.said, /READ MATERIAL PROPERTIES FROM FILE\? \(Y\/N\)$/);
+      await typeAnswer(reader, answers[0]);
+      await typeAnswer(reader, answers[1]);
+      await waitFor(reader, () => window.keldrim.waiting(), 'the moduli');
+      now = await heard();
+      assert.match(now.said, /FOR MATERIAL NUMBER +1:\nINPUT E11, E22, NU12, AND G12$/, now.said);
+      // Each key typed at the end of the line writes that key alone (a Tab
+      // the blanks to the next stop), not the line again.
+      for (const key of answers[2]) {
+        const before = await reader.evaluate(() => window.keldrim.written());
+        if (key === '\t') await reader.keyboard.press('Tab'); else await reader.keyboard.type(key);
+        await waitFor(reader, (n) => window.keldrim.written() > n, 'the echo', before);
+        const added = (await reader.evaluate(() => window.keldrim.written())) - before;
+        if (key === '\t') assert.ok(added >= 1 && added <= 8, `a Tab wrote ${added} characters`);
+        else assert.equal(added, 1, `${JSON.stringify(key)} wrote ${added} characters`);
+      }
+      await reader.keyboard.press('Enter');
+      // The rest pasted but the Enter that the closing prompt waits for.
+      const rest = answers.slice(3);
+      assert.equal(rest.pop(), '', 'the dialogue ends with the empty line for PRESS ENTER TO CONTINUE');
+      await paste(reader, rest.join('\r') + '\r');
+      await waitFor(reader, () => window.keldrim.waiting() && window.keldrim.screen().endsWith('PRESS ENTER TO CONTINUE'), 'the closing prompt');
+      now = await heard();
+      assert.match(now.said, /^\(\d+ lines written; the last:\)\n.*\nPRESS ENTER TO CONTINUE$/, now.said);
+      await reader.keyboard.press('Enter');
+      await waitFor(reader, () => window.keldrim.runs() === 1, 'the run to end');
+      now = await heard();
+      const w0 = native.files['answer.txt'].match(/^ +(\d+) +(\d+) +(-?\d*\.\d+E[+-]\d+) *\r$/gm).pop().trim().split(/ +/)[2];
+      assert.ok(now.status.startsWith('The run ended normally: ') && now.status.includes(w0), now.status);
+      assert.deepEqual(errors, []);
+      await reader.close();
+    });
+
+    await check('the skip links come first in the Tab order', async () => {
+      const fresh = await browser.newPage();
+      await fresh.setViewport({ width: 390, height: 844 });
+      await fresh.goto(origin + '/', { waitUntil: 'load' });
+      await waitFor(fresh, () => window.keldrim && window.keldrim.waiting(), 'the first question');
+      const first = [];
+      for (let k = 0; k < 3; k++) {
+        await fresh.keyboard.press('Tab');
+        first.push(await fresh.evaluate(() => document.activeElement.textContent));
+      }
+      assert.deepEqual(first, ['Skip to the terminal', 'Skip to the result', 'Skip to the answer script']);
+      // Typed before anything has the focus, an answer goes to the terminal.
+      await fresh.evaluate(() => document.activeElement.blur());
+      await fresh.keyboard.type('N');
+      await fresh.keyboard.press('Enter');
+      await waitFor(fresh, () => window.keldrim.waiting() && window.keldrim.screen().endsWith('ENTER NUMBER OF MATERIALS'),
+                    'the answer taken');
+      await fresh.close();
+    });
   });
 }
 

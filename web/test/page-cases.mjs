@@ -29,7 +29,7 @@ async function runCase(browser, origin, caseDir) {
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     await page.goto(origin + '/', { waitUntil: 'load' });
-    await waitFor(page, () => window.keldrim && window.keldrim.waiting(), 'the first question');
+    await waitFor(page, () => window.keldrim && window.keldrim.ready() && window.keldrim.waiting(), 'the first question');
     for (const name of Object.keys(before)) {
       const input = await page.$(`#files input[data-file="${name}"]`);
       await input.uploadFile(path.join(beforeDir, name));

@@ -95,7 +95,7 @@ async function main() {
 
     // The next visit: the stored files are there before any run, and read.
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, () => window.keldrim.waiting() && window.keldrim.runs() === 0, 'the first question after the reload');
+    await waitFor(page, () => window.keldrim.ready() && window.keldrim.waiting() && window.keldrim.runs() === 0, 'the first question after the reload');
     await page.click('#terminal');
     const stored = answersOf('dialogue-stored.txt');
     const storedNative = runNative(stored, firstNative.files);
@@ -450,7 +450,7 @@ async function main() {
       await page2.click('#clear-files');
       await waitFor(page2, () => Object.keys(window.keldrim.files()).length === 0, 'the files to go');
       await page2.reload({ waitUntil: 'load' });
-      await waitFor(page2, () => window.keldrim.waiting(), 'the first question after the reload');
+      await waitFor(page2, () => window.keldrim.ready() && window.keldrim.waiting(), 'the first question after the reload');
       assert.deepEqual(await page2.evaluate(() => window.keldrim.files()), {});
       await page2.close();
     });

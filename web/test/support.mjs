@@ -172,8 +172,10 @@ export async function openPage(browser, url, requests, { width = 1400, height = 
   page.on('request', (r) => requests.push(r.url()));
   page.on('response', (r) => { if (r.status() !== 200 && r.url().startsWith('http')) errors.push(`${r.status()} ${r.url()}`); });
   await page.goto(url, { waitUntil: 'load' });
-  await waitFor(page, () => window.keldrim && window.keldrim.waiting() && window.keldrim.screen().includes('READ MATERIAL PROPERTIES'),
-                'the banner and the first question');
+  // The first question comes before the terminal library; the page is
+  // whole once that, the drawing code and the examples have loaded.
+  await waitFor(page, () => window.keldrim && window.keldrim.ready() && window.keldrim.waiting() &&
+                window.keldrim.screen().includes('READ MATERIAL PROPERTIES'), 'the banner and the first question');
   await page.click('#terminal');
   return { page, errors };
 }
