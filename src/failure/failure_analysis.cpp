@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "failure/criteria.h"
@@ -59,11 +60,11 @@ void requireStrengths(const Material& material, std::size_t k, Checks checks)
 // The limits of every material the stack uses.
 struct MaterialLimits {
     std::array<Limits, kMaxMaterials> limits;
-    std::array<ScreenLimits, kMaxMaterials> screens;  // formed where asked for
+    std::array<ScreenLimits, kMaxMaterials> screens;  // formed for the first-ply failure
 };
 
 MaterialLimits materialLimits(const Laminate& laminate, const FailureOptions& options,
-                              Checks checks, bool screens = false)
+                              Checks checks)
 {
     if (checks == Checks::Made) {
         requireAnalysed(laminate);
@@ -87,13 +88,103 @@ MaterialLimits materialLimits(const Laminate& laminate, const FailureOptions& op
         const Material& material = laminate.layup.materials[k];
         requireStrengths(material, k, checks);
         out.limits[k] = limitsOf(material, *material.strengths, options.tsaiWuF12Star);
-        if (screens) {
-            out.screens[k] = screenLimitsOf(out.limits[k], *material.strengths, laminate.Q[k],
-                                            options.tsaiWuF12Star);
-        }
     }
     return out;
 }
+
+// The limits and bounds of a stack's materials, kept on each thread with what
+// they were formed from: the laminates of a sweep, or one laminate loaded
+// again and again, share their materials, whose limits are then formed once.
+class LimitsMemo {
+public:
+    // The limits of every material of the laminate that has strengths (each
+    // used one must: the checks of requireStrengths name the first that has
+    // none, or, under Checks::Made, faulty ones).
+    const MaterialLimits& of(const Laminate& laminate, const FailureOptions& options, Checks checks)
+    {
+        if (checks == Checks::Made) {
+            requireAnalysed(laminate);
+            if (!std::isfinite(options.tsaiWuF12Star)) {
+                throw InputError("F12* must be finite, not " + shown(options.tsaiWuF12Star));
+            }
+        }
+        const std::size_t materials = laminate.layup.materials.size();
+        if (!matches(laminate, options, checks)) {
+            count_ = materials < std::size_t{kMaxMaterials} ? materials : std::size_t{kMaxMaterials};
+            f12Star_ = options.tsaiWuF12Star;
+            checks_ = checks;
+            everyOne_ = true;
+            for (std::size_t k = 0; k < count_; ++k) {
+                const Material& material = laminate.layup.materials[k];
+                Key& key = keys_[k];
+                key.material = material;
+                key.Q = laminate.Q[k];
+                ready_[k] = false;
+                limits_.screens[k] = {};
+                try {
+                    requireStrengths(material, k, checks);
+                    ready_[k] = true;
+                } catch (const InputError&) {
+                    everyOne_ = false;
+                    continue;
+                }
+                limits_.limits[k] = limitsOf(material, *material.strengths, f12Star_);
+                limits_.screens[k] =
+                    screenLimitsOf(limits_.limits[k], *material.strengths, key.Q, f12Star_);
+            }
+        }
+        if (!everyOne_) {
+            for (const Ply& ply : laminate.layup.plies) {
+                const std::size_t k = std::size_t(ply.material - 1);
+                if (k < count_ && !ready_[k]) {
+                    requireStrengths(laminate.layup.materials[k], k, checks);  // throws
+                }
+            }
+        }
+        return limits_;
+    }
+
+private:
+    struct Key {
+        Material material;
+        Matrix3 Q;
+    };
+
+    static bool same(const Material& a, const Material& b)
+    {
+        if (std::memcmp(&a.E11, &b.E11, sizeof a.E11) != 0 ||
+            std::memcmp(&a.E22, &b.E22, sizeof a.E22) != 0 ||
+            std::memcmp(&a.G12, &b.G12, sizeof a.G12) != 0 ||
+            a.strengths.has_value() != b.strengths.has_value()) {
+            return false;
+        }
+        return !a.strengths || std::memcmp(&*a.strengths, &*b.strengths, sizeof(Strengths)) == 0;
+    }
+
+    bool matches(const Laminate& laminate, const FailureOptions& options, Checks checks) const
+    {
+        const std::size_t materials = laminate.layup.materials.size();
+        if (count_ == 0 || materials != count_ || checks != checks_ ||
+            std::memcmp(&options.tsaiWuF12Star, &f12Star_, sizeof f12Star_) != 0) {
+            return false;
+        }
+        for (std::size_t k = 0; k < count_; ++k) {
+            if (!same(laminate.layup.materials[k], keys_[k].material) ||
+                std::memcmp(&laminate.Q[k], &keys_[k].Q, sizeof(Matrix3)) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t count_ = 0;
+    double f12Star_ = 0.0;
+    Checks checks_ = Checks::Made;
+    bool everyOne_ = false;
+    std::array<Key, kMaxMaterials> keys_{};
+    std::array<bool, kMaxMaterials> ready_{};
+    MaterialLimits limits_;
+};
 
 PointState pointState(const PlyFields& f, double z)
 {
@@ -122,6 +213,8 @@ struct Smallest {
     std::array<int, kCriteria> ply{};
     std::array<int, kCriteria> position{};
     std::array<FailureMode, kCriteria> mode{};
+    unsigned never = (1u << kCriteria) - 1;  // the criteria whose ratio is kNever
+    double reach = -1.0;                     // the largest finite ratio
 
     void consider(std::size_t c, double r, FailureMode m, int k, int p)
     {
@@ -130,6 +223,15 @@ struct Smallest {
             ply[c] = k;
             position[c] = p;
             mode[c] = m;
+            never = 0;
+            reach = -1.0;
+            for (std::size_t i = 0; i < std::size_t{kCriteria}; ++i) {
+                if (ratio[i] == kNever) {
+                    never |= 1u << i;
+                } else {
+                    reach = ratio[i] > reach ? ratio[i] : reach;
+                }
+            }
         }
     }
 
@@ -222,7 +324,7 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
     const std::size_t plies = laminate.layup.plies.size();
     out.plies = int(plies);
     Smallest smallest;
-    FieldsCache fields(laminate, strains, response.load.deltaT);
+    const PlyKinds fields(laminate, strains, response.load.deltaT);
     for (std::size_t k = 0; k < plies; ++k) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
         const PlyFields& f = fields(k);
@@ -248,97 +350,35 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
 
 namespace {
 
-// The kinds of ply of a stack (material and angle), each with its fields
-// formed once (a stack repeats a few kinds, a symmetric one each of its own
-// twice), and the plies of each kind and the span of z they take.
-class PlyKinds {
-public:
-    PlyKinds(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
-    {
-        const std::vector<Ply>& plies = laminate.layup.plies;
-        const std::size_t n = plies.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const Ply& p = plies[k];
-            // The ply below and the mirror ply first, then every kind.
-            int found = -1;
-            if (k > 0 && same(plies[k - 1], p)) {
-                found = kindOf_[k - 1];
-            } else if (n - 1 - k < k && same(plies[n - 1 - k], p)) {
-                found = kindOf_[n - 1 - k];
-            } else {
-                for (int i = 0; i < count_; ++i) {
-                    if (same(plies[std::size_t(kinds_[std::size_t(i)].first)], p)) {
-                        found = i;
-                        break;
-                    }
-                }
-            }
-            const double z0 = double(laminate.z[k]);
-            const double z1 = double(laminate.z[k + 1]);
-            const double lo = z0 < z1 ? z0 : z1;
-            const double hi = z0 < z1 ? z1 : z0;
-            if (found < 0) {
-                found = count_++;
-                Kind& kind = kinds_[std::size_t(found)];
-                kind.fields = plyFields(laminate, strains, k, direction(p.angle), deltaT);
-                kind.first = kind.last = int(k);
-                kind.plies = 1;
-                kind.z[0] = lo;
-                kind.z[1] = hi;
-            } else {
-                Kind& kind = kinds_[std::size_t(found)];
-                next_[std::size_t(kind.last)] = int(k);
-                kind.last = int(k);
-                ++kind.plies;
-                kind.z[0] = lo < kind.z[0] ? lo : kind.z[0];
-                kind.z[1] = hi > kind.z[1] ? hi : kind.z[1];
-            }
-            kindOf_[k] = found;
-            next_[k] = -1;
-        }
-    }
-
-    struct Kind {
-        PlyFields fields;
-        int first, last;  // its first and last ply
-        int plies;        // how many
-        double z[2];      // the lowest and the highest z of its plies
-    };
-
-    const PlyFields& operator()(std::size_t ply) const { return kind(kindOf_[ply]).fields; }
-    int count() const { return count_; }
-    const Kind& kind(int i) const { return kinds_[std::size_t(i)]; }
-    int next(int ply) const { return next_[std::size_t(ply)]; }  // of its kind, or -1
-
-private:
-    static bool same(const Ply& a, const Ply& b) { return a.material == b.material && a.angle == b.angle; }
-
-    std::array<Kind, kMaxPlies> kinds_;
-    std::array<int, kMaxPlies> kindOf_;
-    std::array<int, kMaxPlies> next_;
-    int count_ = 0;
-};
-
-// Whether the bounds can be formed (failure/screen.h): every material's
-// coefficients, and every ply's fields and z, below kBoundLimit in size.
-bool boundsHold(const Laminate& laminate, const PlyKinds& kinds, const MaterialLimits& limits)
+// Whether every ply's stresses are below kBoundLimit^2 in size, as the
+// bounds need (failure/screen.h): a ply-axis strain is at most 2 (|eps x| +
+// |eps y| + |gam xy|) of the plate-axis one, a stress at most 2 max|Q| times
+// the strains' sum, and along a ply at its values at z = 0 plus |z| times its
+// slope's.
+bool stressesBounded(const Laminate& laminate, const LaminateStrains& strains,
+                     const PlyLoad& load, const MaterialLimits& limits)
 {
-    double sum = 0.0;  // of magnitudes: NaN where one is NaN
-    for (int i = 0; i < kinds.count(); ++i) {
-        const PlyFields& f = kinds.kind(i).fields;
-        for (std::size_t j = 0; j < 3; ++j) {
-            sum += std::fabs(f.loadStress.at0[j]) + std::fabs(f.loadStress.slope[j]) +
-                   std::fabs(f.thermalStress.at0[j]) + std::fabs(f.thermalStress.slope[j]);
-        }
-        if (!limits.screens[std::size_t(laminate.layup.plies[std::size_t(kinds.kind(i).first)].material - 1)]
-                 .usable) {
-            return false;
-        }
+    double strain = 0.0;  // sums of magnitudes: NaN where one is NaN
+    double slope = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        strain += std::fabs(strains.load[i]) + std::fabs(strains.thermal[i]);
+        slope += std::fabs(strains.load[i + 3]) + std::fabs(strains.thermal[i + 3]);
     }
-    for (float z : laminate.z) {
-        sum += std::fabs(double(z));
+    double free = 0.0;
+    double q = 0.0;
+    const std::size_t materials = laminate.layup.materials.size();
+    for (std::size_t k = 0; k < materials && k < std::size_t{kMaxMaterials}; ++k) {
+        const Material& m = laminate.layup.materials[k];
+        free = largerOf(free, (std::fabs(double(m.ALP11)) + std::fabs(double(m.ALP22))) *
+                                  std::fabs(load.deltaT));
+        q = largerOf(q, limits.screens[k].largestQ);
     }
-    return sum < kBoundLimit;
+    double z = 0.0;
+    for (float zk : laminate.z) {
+        z = largerOf(z, std::fabs(double(zk)));
+    }
+    const double bound = 2.0 * q * (2.0 * (strain + free) + 2.0 * z * slope);
+    return bound < kBoundLimit * kBoundLimit;
 }
 
 // The stresses of the temperature change (a) and of the load (b) at two z.
@@ -360,16 +400,8 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
 {
     constexpr double kBelow = 1.0 - kScreenMargin;
     constexpr unsigned kEvery = (1u << kCriteria) - 1;
-    unsigned criteria = 0;
-    double reach = -1.0;  // the largest finite ratio
-    for (std::size_t i = 0; i < std::size_t{kCriteria}; ++i) {
-        const double r = smallest.ratio[i];
-        if (r == kNever) {
-            criteria |= 1u << i;
-        } else {
-            reach = r > reach ? r : reach;
-        }
-    }
+    unsigned criteria = smallest.never;
+    const double reach = smallest.reach;
     if (reach < 0.0) {
         return criteria;
     }
@@ -401,7 +433,8 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                            const FailureOptions& options, Checks checks)
 {
     constexpr unsigned kEvery = (1u << kCriteria) - 1;
-    const MaterialLimits limits = materialLimits(laminate, options, checks, true);
+    thread_local LimitsMemo memo;
+    const MaterialLimits& limits = memo.of(laminate, options, checks);
     const LaminateStrains strains = laminateStrains(laminate, load);
     const std::size_t plies = laminate.layup.plies.size();
     const PlyKinds kinds(laminate, strains, load.deltaT);
@@ -417,7 +450,11 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
             }
         }
     };
-    if (!boundsHold(laminate, kinds, limits)) {
+    auto screenOf = [&](int kind) -> const ScreenLimits& {
+        const Ply& p = laminate.layup.plies[std::size_t(kinds.kind(kind).first)];
+        return limits.screens[std::size_t(p.material - 1)];
+    };
+    auto examineAll = [&] {
         for (std::size_t k = 0; k < plies; ++k) {
             const std::array<double, 3> z = positions(laminate, k);
             for (std::size_t p = 0; p < 3; ++p) {
@@ -425,10 +462,6 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
             }
         }
         return smallest.result(load);
-    }
-    auto screenOf = [&](int kind) -> const ScreenLimits& {
-        const Ply& p = laminate.layup.plies[std::size_t(kinds.kind(kind).first)];
-        return limits.screens[std::size_t(p.material - 1)];
     };
 
     // The stresses of the temperature change (a) and of the load (b) at the
@@ -438,9 +471,15 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     int likelyKind = 0;
     std::size_t likelyEnd = 0;
     double largest = -1.0;
+    if (!stressesBounded(laminate, strains, load, limits)) {
+        return examineAll();
+    }
     for (int i = 0; i < kinds.count(); ++i) {
         const PlyKinds::Kind& kind = kinds.kind(i);
         const ScreenLimits& S = screenOf(i);
+        if (!S.usable) {
+            return examineAll();
+        }
         Corners& span = spans[std::size_t(i)];
         span = cornersOf(kind.fields, kind.z[0], kind.z[1]);
         for (std::size_t end = 0; end < 2; ++end) {

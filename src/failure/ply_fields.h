@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "keldrim/failure.h"
 
@@ -63,7 +66,8 @@ inline Direction direction(float degrees)
         return {std::cos(radians), std::sin(radians)};
     }
     const long long q = static_cast<long long>(t + (t >= 0.0 ? 0.5 : -0.5));
-    const double x = (d - 90.0 * double(q)) * (3.14159265358979323846 / 180.0);
+    const double r = (d - 90.0 * double(q)) + 0.0;  // + 0: +0 for -0 degrees, as for 0
+    const double x = r * (3.14159265358979323846 / 180.0);
     const double x2 = x * x;
     const double s =
         x + x * x2 *
@@ -151,14 +155,13 @@ inline Linear toPly(const Rotation& r, const std::array<double, 6>& strains)
     return {r.strainToPly(strains.data()), r.strainToPly(strains.data() + 3)};
 }
 
-inline PlyFields plyFields(const Laminate& laminate, const LaminateStrains& strains,
-                           std::size_t ply, Direction d, double deltaT)
+inline void plyFields(const Laminate& laminate, const LaminateStrains& strains, std::size_t ply,
+                      Direction d, double deltaT, PlyFields& f)
 {
     const std::size_t k = std::size_t(laminate.layup.plies[ply].material - 1);
     const Material& material = laminate.layup.materials[k];
     const Stiffness Q(laminate.Q[k]);
     const Rotation r(d);
-    PlyFields f;
     f.loadStrain = toPly(r, strains.load);
     f.freeStrain = {double(material.ALP11) * deltaT, double(material.ALP22) * deltaT, 0.0};
     f.thermalStrain = toPly(r, strains.thermal);
@@ -166,47 +169,89 @@ inline PlyFields plyFields(const Laminate& laminate, const LaminateStrains& stra
     f.thermalStrain.at0[1] -= f.freeStrain[1];
     f.loadStress = {Q.stress(f.loadStrain.at0), Q.stress(f.loadStrain.slope)};
     f.thermalStress = {Q.stress(f.thermalStrain.at0), Q.stress(f.thermalStrain.slope)};
-    return f;
 }
 
-// The fields of the plies of a stack, each kind of ply (material and angle)
-// formed once: a stack repeats a few kinds, a symmetric one each of its own
-// twice. Kinds beyond the table's size are formed afresh each time.
-class FieldsCache {
+// The kinds of ply of a stack (material and angle), each with its fields
+// formed once (a stack repeats a few kinds, a symmetric one each of its own
+// twice), and the plies of each kind and the span of z they take. A ply is
+// matched with the ply below it, its mirror, then the kinds of its angle's
+// slot in a small table.
+class PlyKinds {
 public:
-    FieldsCache(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
-        : laminate_(laminate), strains_(strains), deltaT_(deltaT)
+    PlyKinds(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
     {
+        slots_.fill(-1);
+        const std::vector<Ply>& plies = laminate.layup.plies;
+        const std::size_t n = plies.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Ply& p = plies[k];
+            int found = -1;
+            if (k > 0 && same(plies[k - 1], p)) {
+                found = kindOf_[k - 1];
+            } else if (n - 1 - k < k && same(plies[n - 1 - k], p)) {
+                found = kindOf_[n - 1 - k];
+            } else {
+                std::uint32_t bits;
+                std::memcpy(&bits, &p.angle, sizeof bits);
+                const std::uint64_t key = (std::uint64_t(bits) << 8) ^ std::uint64_t(p.material);
+                std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 58);
+                for (; slots_[slot] >= 0; slot = (slot + 1) % kSlots) {
+                    const Kind& kind = kinds_[std::size_t(slots_[slot])];
+                    if (same(plies[std::size_t(kind.first)], p)) {
+                        found = slots_[slot];
+                        break;
+                    }
+                }
+                if (found < 0) {
+                    slots_[slot] = std::int8_t(count_);
+                }
+            }
+            const double z0 = double(laminate.z[k]);
+            const double z1 = double(laminate.z[k + 1]);
+            const double lo = z0 < z1 ? z0 : z1;
+            const double hi = z0 < z1 ? z1 : z0;
+            if (found < 0) {
+                found = count_++;
+                Kind& kind = kinds_[std::size_t(found)];
+                plyFields(laminate, strains, k, direction(p.angle), deltaT, kind.fields);
+                kind.first = kind.last = int(k);
+                kind.plies = 1;
+                kind.z[0] = lo;
+                kind.z[1] = hi;
+            } else {
+                Kind& kind = kinds_[std::size_t(found)];
+                next_[std::size_t(kind.last)] = int(k);
+                kind.last = int(k);
+                ++kind.plies;
+                kind.z[0] = lo < kind.z[0] ? lo : kind.z[0];
+                kind.z[1] = hi > kind.z[1] ? hi : kind.z[1];
+            }
+            kindOf_[k] = found;
+            next_[k] = -1;
+        }
     }
 
-    const PlyFields& operator()(std::size_t ply)
-    {
-        const Ply& p = laminate_.layup.plies[ply];
-        for (int i = 0; i < count_; ++i) {
-            const Kind& k = kinds_[std::size_t(i)];
-            if (k.material == p.material && k.angle == p.angle) {
-                return k.fields;
-            }
-        }
-        Kind& k = count_ < kSize ? kinds_[std::size_t(count_++)] : spare_;
-        k.material = p.material;
-        k.angle = p.angle;
-        k.fields = plyFields(laminate_, strains_, ply, direction(p.angle), deltaT_);
-        return k.fields;
-    }
+    struct Kind {
+        PlyFields fields;
+        int first, last;  // its first and last ply
+        int plies;        // how many
+        double z[2];      // the lowest and the highest z of its plies
+    };
+
+    const PlyFields& operator()(std::size_t ply) const { return kind(kindOf_[ply]).fields; }
+    int count() const { return count_; }
+    const Kind& kind(int i) const { return kinds_[std::size_t(i)]; }
+    int next(int ply) const { return next_[std::size_t(ply)]; }  // of its kind, or -1
 
 private:
-    struct Kind {
-        int material;
-        float angle;
-        PlyFields fields;
-    };
-    static constexpr int kSize = 16;
-    const Laminate& laminate_;
-    const LaminateStrains& strains_;
-    double deltaT_;
-    std::array<Kind, kSize> kinds_;
-    Kind spare_;
+    static bool same(const Ply& a, const Ply& b) { return a.material == b.material && a.angle == b.angle; }
+
+    static constexpr std::size_t kSlots = 64;  // more than the plies
+    static_assert(kSlots > std::size_t{kMaxPlies} && kMaxPlies < 128);
+    std::array<Kind, kMaxPlies> kinds_;
+    std::array<int, kMaxPlies> kindOf_;
+    std::array<int, kMaxPlies> next_;
+    std::array<std::int8_t, kSlots> slots_;  // a kind per slot, or -1
     int count_ = 0;
 };
 

@@ -23,11 +23,11 @@ inline double largerOf(double a, double b)
     return a > b ? a : b;
 }
 
-// The bounds are formed where every value is below kBoundLimit in size: the
-// stresses of a ply's fields and its z (so that a ply's stresses at the
-// corners of its box stay below 1e152, for a largest ratio below
-// kBoundLimit too), and every coefficient below (so that a term is at most
-// 1e202, or +infinity where a square of one overflows, never NaN).
+// The bounds are formed where every stress of the fields is below
+// kBoundLimit^2 in size and the largest ratio below kBoundLimit (so that a
+// stress at a corner of a box stays below 1e151), and every coefficient of
+// ScreenLimits below kBoundLimit (so that a term is at most 1e201, or
+// +infinity where a square of one overflows, never NaN).
 inline constexpr double kBoundLimit = 1e50;
 
 // What the bounds need of a material: its strengths and the compliance that
@@ -45,6 +45,7 @@ struct ScreenLimits {
     // |eps2| / its allowable at most a2 u2 + b2 max|sigma1|.
     double a1, b1, a2, b2;
     double g12;  // 1 / (Q66 S / G12)
+    double largestQ = 0.0;  // max(Q11, |Q12|, Q22, Q66)
 };
 
 inline ScreenLimits screenLimitsOf(const Limits& L, const Strengths& s, const Matrix3& q,
@@ -65,6 +66,7 @@ inline ScreenLimits screenLimitsOf(const Limits& L, const Strengths& s, const Ma
     if (!(Q11 > 0.0 && Q22 > 0.0 && Q66 > 0.0 && det > 0.0 && std::isfinite(det))) {
         return out;
     }
+    out.largestQ = largerOf(largerOf(Q11, std::fabs(Q12)), largerOf(Q22, Q66));
     out.iXt = 1.0 / s.Xt;
     out.iXc = 1.0 / s.Xc;
     out.iYt = 1.0 / s.Yt;
