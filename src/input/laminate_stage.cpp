@@ -8,6 +8,7 @@
 #include "laminate/lamination.h"
 #include "input/input.h"
 #include "input/stored_stage.h"
+#include "state/case_words.h"
 #include "tables/tables.h"
 #include "text/files.h"
 
@@ -34,8 +35,12 @@ constinit const RecordLayout kEchoHeading{
     R"L((/'   A TOTAL OF',I3,' PLIES HAVE BEEN INPUT:'//'  PLY NO     MATL NO      THICKNESS     FIBER ANGLE'))L"};
 constinit const RecordLayout kEchoPly{R"L((I5,6X,I5,10X,F8.6,10X,F7.2))L"};
 constinit const RecordLayout kEchoTotal{R"L((/'   TOTAL LAMINATE THICKNESS = ',F9.6))L"};
-constinit const RecordLayout kAngleWarning{
-    R"L((//'     ****WARNING!!****'/'  THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR'/'  SPECIALLY-ORTHOTROPIC PLATES.  MOST SPECIALLY-ORTHOTROPIC'/'  PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE '/'  ENTERED FIBER ANGLES OTHER THAN 0- OR 90-DEGS, SO THE '/'  PLATE DEFINED MAY NOT BE SPECIALLY-ORTHOTROPIC, AND THE'/'  SOLUTIONS RETURNED BY THIS PROGRAM MAY BE IN ERROR'//))L"};
+constexpr auto kAngleWarningText = joinLayout(
+    R"L((//'     ****WARNING!!****'/'  )L", words::kAngleWarning1, R"L('/'  )L",
+    words::kAngleWarning2, R"L('/'  )L", words::kAngleWarning3, R"L('/'  )L",
+    words::kAngleWarning4, R"L('/'  )L", words::kAngleWarning5, R"L('/'  )L",
+    words::kAngleWarning6, R"L('//))L");
+constinit const RecordLayout kAngleWarning{kAngleWarningText.text};
 constinit const RecordLayout kSymmetryMark{"(A1)"};
 
 bool isMaterialNumber(std::int32_t number, std::int32_t materialCount)

@@ -6,6 +6,7 @@
 
 #include "input/input.h"
 #include "input/stored_stage.h"
+#include "state/case_words.h"
 #include "text/files.h"
 
 namespace keldrim {
@@ -17,8 +18,15 @@ constexpr const char* kFileName = "PLOADS";
 constinit const RecordLayout kReadFromFile{R"L((/'   READ PLATE LOADING FROM FILE? (Y/N)'/))L"};
 constinit const RecordLayout kNoFile{
     R"L((//'             ***SORRY!!***'//'   A FILE CONTAINING COMPATIBLE PLATE LOADS DOES NOT EXIST'/'   YOU MUST INPUT LOADS FROM THE KEYBOARD'/'   (A FILE WILL THEN BE CREATED FOR LATER USE)'/))L"};
-constinit const RecordLayout kMenu{
-    R"L((/'   SELECT TYPE OF LOADING:'/'    1 = SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S1'/'        (DESCRIBED IN SECTION 10.3)'/'    2 = SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S4'/'        (DESCRIBED IN SECTION 10.4)'/'    3 = SINUSOIDAL LOAD WITH SIMPLE SUPPORTS OF TYPE S2'/'        ALONG x=0,a AND TYPE S1 ALONG y=0,b'/'        (DESCRIBED IN SECTION 10.5)'/'    4 = NON-SINUSOIDAL TRANSVERSE LOADS'/'        (DESCRIBED IN SECTION 10.6)'/'    5 = BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S4'/'        (DESCRIBED IN SECTION 10.7)'/'    6 = THERMAL BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S1'/'        (DESCRIBED IN SECTION 10.8)'//))L"};
+constexpr auto kMenuText = joinLayout(
+    R"L((/'   SELECT TYPE OF LOADING:'/'    1 = )L", words::kSinusoidalS1,
+    R"L('/'        (DESCRIBED IN SECTION 10.3)'/'    2 = )L", words::kSinusoidalS4,
+    R"L('/'        (DESCRIBED IN SECTION 10.4)'/'    3 = )L", words::kSinusoidalS2S1,
+    R"L('/'        )L", words::kSinusoidalS2S1More,
+    R"L('/'        (DESCRIBED IN SECTION 10.5)'/'    4 = NON-SINUSOIDAL TRANSVERSE LOADS'/'        (DESCRIBED IN SECTION 10.6)'/'    5 = )L",
+    words::kBuckling, R"L('/'        (DESCRIBED IN SECTION 10.7)'/'    6 = )L", words::kThermalBuckling,
+    R"L('/'        (DESCRIBED IN SECTION 10.8)'//))L");
+constinit const RecordLayout kMenu{kMenuText.text};
 constinit const RecordLayout kMenuError{
     R"L((//'   ***ERROR***'//'    YOU MUST INDICATE THE TYPE OF LOADING'/'    BY ENTERING A NUMBER RANGING FROM 1 TO 6'/))L"};
 constinit const RecordLayout kEnterQo{
@@ -29,8 +37,12 @@ constinit const RecordLayout kSeriesSizeError{
     R"L((//'   ****ERROR!!****'//'  THE VALUE OF m AND n MUST BE A POSITIVE INTEGER GREATER'/'  THAN OR EQUAL TO 1 AND LESS THAN 51'//))L"};
 constinit const RecordLayout kSeriesSizeTooLarge{
     R"L((//'     ****SORRY!!*****'//'  THE MAXIMUM ALLOWABLE VALUE FOR m AND n IS 50'//))L"};
-constinit const RecordLayout kNavierMenu{
-    R"L((/'   SOLUTIONS ARE OBTAINED USING THE NAVIER APPROACH'//'    SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = UNIFORM PRESSURE OVER ENTIRE PLATE (SEE EQ 9.18)'/'      2 = LOAD "P", UNIFORMLY DISTRIBUTED OVER A CENTRAL'/'          INTERIOR REGION OF DIMENSIONS (a/2)x(b/2)'/'          (SEE EQ 9.20)'/'      3 = CONCENTRATED LOAD "P", APPLIED AT CENTER OF PLATE'/'          (SEE EQ 9.22)'/))L"};
+constexpr auto kNavierMenuText = joinLayout(
+    R"L((/'   SOLUTIONS ARE OBTAINED USING THE NAVIER APPROACH'//'    SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = )L",
+    words::kUniformPressure, R"L( (SEE EQ 9.18)'/'      2 = )L", words::kPatchLoad,
+    R"L('/'          )L", words::kPatchLoadMore, R"L('/'          (SEE EQ 9.20)'/'      3 = )L",
+    words::kPointLoad, R"L('/'          (SEE EQ 9.22)'/))L");
+constinit const RecordLayout kNavierMenu{kNavierMenuText.text};
 constinit const RecordLayout kEnterPressure{R"L((//'  ENTER UNIFORM TRANSVERSE LOAD (UNITS = FORCE/AREA)'/))L"};
 constinit const RecordLayout kEnterP{R"L((//'  ENTER LOAD "P" (UNITS = FORCE)'/))L"};
 constinit const RecordLayout kNavierMenuError{
@@ -38,8 +50,11 @@ constinit const RecordLayout kNavierMenuError{
 constinit const RecordLayout kEnterStressFree{
     R"L((/'   ENTER THE STRESS-FREE TEMPERATURE (OFTEN ASSUMED'/'   TO BE THE CURE TEMPERATURE)'/))L"};
 constinit const RecordLayout kEnterService{R"L((/'   ENTER THE SERVICE TEMPERATURE'))L"};
-constinit const RecordLayout kBucklingMenu{
-    R"L((//'   SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = BUCKLING CAUSED BY Nxx, WITH Nyy = CONSTANT'/'      2 = BUCKLING CAUSED BY Nyy, WITH Nxx = CONSTANT'/'      3 = BUCKLING CAUSED BY SIMULTANEOUS INCREASE OF Nxx AND Nyy,'/'          WHERE Nyy = kNxx'//))L"};
+constexpr auto kBucklingMenuText = joinLayout(
+    R"L((//'   SELECT FROM THE FOLLOWING OPTIONS:'//'      1 = )L", words::kNxxGrows,
+    R"L('/'      2 = )L", words::kNyyGrows, R"L('/'      3 = )L", words::kBothGrow,
+    R"L('/'          )L", words::kBothGrowMore, R"L('//))L");
+constinit const RecordLayout kBucklingMenu{kBucklingMenuText.text};
 constinit const RecordLayout kEnterRatio{
     R"L((/'  ENTER CONSTANT "k" (NOTE: IF k IS ALGEBRAICALLY'/'                      NEGATIVE, THEN Nxx AND Nyy ARE'/'                      OF OPPOSITE ALGEBRAIC SIGN'/))L"};
 constinit const RecordLayout kBucklingMenuError{

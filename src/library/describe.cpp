@@ -4,11 +4,13 @@
 
 #include "keldrim/describe.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 
 #include "library/exact_arithmetic.h"
+#include "state/case_words.h"
 #include "text/fields.h"
 
 namespace keldrim {
@@ -52,11 +54,28 @@ NamedValue named(std::string key, std::string label, Value value)
     return {std::move(key), std::move(label), std::move(value)};
 }
 
-const char* const kAngleWarningText =
-    "THIS PROGRAM IS BASED ON SOLUTIONS THAT ARE VALID FOR SPECIALLY-ORTHOTROPIC PLATES.  "
-    "MOST SPECIALLY-ORTHOTROPIC PLATES INVOLVE ONLY 0-DEG OR 90-DEG PLIES.  YOU HAVE ENTERED "
-    "FIBER ANGLES OTHER THAN 0- OR 90-DEGS, SO THE PLATE DEFINED MAY NOT BE "
-    "SPECIALLY-ORTHOTROPIC, AND THE SOLUTIONS RETURNED BY THIS PROGRAM MAY BE IN ERROR";
+// Pieces of the program's text on one line, a blank between two.
+template <typename Pieces>
+std::string oneLine(const Pieces& pieces)
+{
+    std::string line;
+    for (std::string_view piece : pieces) {
+        if (piece.empty()) {
+            continue;
+        }
+        if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+        line += piece;
+    }
+    return line;
+}
+
+// The dialogue's angle warning on one line.
+std::string angleWarningText()
+{
+    return oneLine(words::kAngleWarning);
+}
 
 LaminateDescription describeLaminate(const Laminate& laminate)
 {
@@ -97,6 +116,13 @@ LaminateDescription describeLaminate(const Laminate& laminate)
 
 void describeCase(const Loading& loading, const Plate& plate, CaseDescription& c)
 {
+    // A number outside the list is described as the program's engine takes
+    // it: as the point load.
+    const Case kind = isKnownCase(caseNumber(loading.kind)) ? loading.kind : Case::PointLoad;
+    const words::CaseWords& w = *words::caseWords(kind);
+    c.title = oneLine(std::array{w.title, w.titleMore});
+    c.supports = w.supports;
+    c.supportsText = w.supportsText;
     const Temperatures& t = loading.temperatures;
     const auto temperatures = [&](bool service) {
         c.loads.push_back(named("tStressFree", "stress-free temperature", temperature(t.stressFree)));
@@ -105,77 +131,58 @@ void describeCase(const Loading& loading, const Plate& plate, CaseDescription& c
             c.loads.push_back(named("tService", "service temperature", temperature(t.service)));
         }
     };
-    const auto s4 = [&] {
-        c.supports = "S4";
-        c.supportsText = "simple supports of type S4 along all four edges";
-    };
-    switch (loading.kind) {
-    case Case::SinusoidalS1:
-        c.title = "SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S1";
-        c.supports = "S1";
-        c.supportsText = "simple supports of type S1 along all four edges";
+    const auto sinusoidalLoad = [&] {
         c.drawing = "deflected-shape";
         c.loads.push_back(named("q0", "q0 of q(x,y) = q0 sin(pi x/a) sin(pi y/b)", result(loading.transverse)));
+    };
+    switch (kind) {
+    case Case::SinusoidalS1:
+        sinusoidalLoad();
         temperatures(true);
         return;
     case Case::SinusoidalS4:
-        c.title = "SINUSOIDAL LOAD AND SIMPLE SUPPORTS OF TYPE S4";
-        s4();
-        c.drawing = "deflected-shape";
-        c.loads.push_back(named("q0", "q0 of q(x,y) = q0 sin(pi x/a) sin(pi y/b)", result(loading.transverse)));
+        sinusoidalLoad();
         c.loads.push_back(named("nxx", "Nxx", result(loading.Nxx)));
         c.loads.push_back(named("nyy", "Nyy", result(loading.Nyy)));
         return;
     case Case::SinusoidalS2S1:
-        c.title = "SINUSOIDAL LOAD WITH SIMPLE SUPPORTS OF TYPE S2 ALONG x=0,a AND TYPE S1 ALONG y=0,b";
-        c.supports = "S2/S1";
-        c.supportsText = "simple supports of type S2 along x = 0, a and of type S1 along y = 0, b";
-        c.drawing = "deflected-shape";
-        c.loads.push_back(named("q0", "q0 of q(x,y) = q0 sin(pi x/a) sin(pi y/b)", result(loading.transverse)));
+        sinusoidalLoad();
         c.loads.push_back(named("nxx", "Nxx along the edges x = 0, a", result(loading.Nxx)));
         temperatures(true);
         return;
     case Case::Buckling:
-        c.title = "BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S4";
-        s4();
         c.drawing = "buckling-mode";
         if (loading.growth == Growth::Nxx) {
-            c.title += ": BUCKLING CAUSED BY Nxx, WITH Nyy = CONSTANT";
+            c.title += ": " + std::string(words::kNxxGrows);
             c.loads.push_back(named("nyy", "Nyy, held constant", result(loading.Nyy)));
         } else if (loading.growth == Growth::Nyy) {
-            c.title += ": BUCKLING CAUSED BY Nyy, WITH Nxx = CONSTANT";
+            c.title += ": " + std::string(words::kNyyGrows);
             c.loads.push_back(named("nxx", "Nxx, held constant", result(loading.Nxx)));
         } else {
-            c.title += ": BUCKLING CAUSED BY SIMULTANEOUS INCREASE OF Nxx AND Nyy, WHERE Nyy = kNxx";
+            c.title += ": " + oneLine(std::array<std::string_view, 2>{words::kBothGrow, words::kBothGrowMore});
             c.loads.push_back(named("ratioK", "k of Nyy = k Nxx", result(loading.ratioK)));
         }
         return;
     case Case::ThermalBuckling:
-        c.title = "THERMAL BUCKLING OF PLATE WITH SIMPLE SUPPORTS OF TYPE S1";
-        c.supports = "S1";
-        c.supportsText = "simple supports of type S1 along all four edges";
         c.drawing = "thermal-mode";
         c.loads.push_back(named("tAssembly", "assembly temperature", temperature(t.assembly)));
         return;
-    default:
-        break;
-    }
-    // The Navier series.
-    s4();
-    c.drawing = "convergence";
-    if (loading.kind == Case::UniformPressure) {
-        c.title = "UNIFORM PRESSURE OVER ENTIRE PLATE";
+    case Case::UniformPressure:
         c.loads.push_back(named("pressure", "uniform transverse load q (force/area)", result(loading.transverse)));
-    } else if (loading.kind == Case::PatchLoad) {
-        c.title = "LOAD \"P\", UNIFORMLY DISTRIBUTED OVER A CENTRAL INTERIOR REGION OF DIMENSIONS (a/2)x(b/2)";
+        break;
+    case Case::PatchLoad: {
         c.loads.push_back(named("load", "load P (force)", result(loading.transverse)));
         const auto half = [](float x) { return static_cast<float>(static_cast<double>(x) / 2.0); };
         c.loads.push_back(named("patchA", "patch length along x, a/2", result(half(plate.a))));
         c.loads.push_back(named("patchB", "patch width along y, b/2", result(half(plate.b))));
-    } else {
-        c.title = "CONCENTRATED LOAD \"P\", APPLIED AT CENTER OF PLATE";
-        c.loads.push_back(named("load", "load P (force)", result(loading.transverse)));
+        break;
     }
+    default:  // Case::PointLoad
+        c.loads.push_back(named("load", "load P (force)", result(loading.transverse)));
+        break;
+    }
+    // The Navier series.
+    c.drawing = "convergence";
     c.loads.push_back(named("nxx", "Nxx", result(loading.Nxx)));
     c.loads.push_back(named("nyy", "Nyy", result(loading.Nyy)));
     c.loads.push_back(named("seriesSize", "maximum value of m = n",
@@ -306,7 +313,7 @@ std::vector<Warning> warningsOf(const Laminate& laminate, const Plate& plate,
                          "solutions take it as if it were"});
     }
     if (specialOrthotropy(laminate).angleWarning) {
-        w.push_back({"special-orthotropy", kAngleWarningText});
+        w.push_back({"special-orthotropy", angleWarningText()});
     }
     if (loading.kind == Case::Buckling || loading.kind == Case::ThermalBuckling) {
         warnAboutBuckling(loading, solution, w);

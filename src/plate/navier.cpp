@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "plate/bending_terms.h"
+#include "plate/navier_terms.h"
 #include "plate/solutions.h"
 
 namespace keldrim {
@@ -24,31 +25,8 @@ namespace {
 
 using plate_detail::BendingEntries;
 using plate_detail::bendingEntries;
-
-// One double per odd half-wave number k = 2i + 1, i = 0..49.
-using OddTable = std::array<double, kMaxSeriesSteps>;
-
-int seriesSteps(std::int32_t maxTerms)
-{
-    return std::min(maxTerms, std::int32_t{kMaxSeriesSteps});
-}
-
-std::size_t oddIndex(int k)
-{
-    return static_cast<std::size_t>((k - 1) / 2);
-}
-
-// sin((fk * pi) / divisor) for the odd k of the first `steps` steps.
-OddTable oddSines(int steps, double divisor)
-{
-    const double pi = double(kPi);
-    OddTable table{};
-    for (int i = 0; i < steps; ++i) {
-        const double fk = double(2 * i + 1);
-        table[static_cast<std::size_t>(i)] = std::sin((fk * pi) / divisor);
-    }
-    return table;
-}
+using plate_detail::OddTable;
+using plate_detail::seriesSteps;
 
 // term[i][k]: Q / DEN of the term m = 2i + 1, n = 2k + 1, in double as it
 // enters the sums.
@@ -74,11 +52,11 @@ float termSum(const TermTable& term, int j)
 }
 
 // The convergence study shared by the three loads; `loadCoefficient(m, n)`
-// gives the float Q of the term (m, n).
+// gives the float Q of the term (m, n) (plate/navier_terms.h).
 template <typename LoadCoefficient>
 void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
                       const LoadSlots& loadValues, SeriesTable& centerDeflection,
-                      LoadCoefficient loadCoefficient)
+                      const LoadCoefficient& loadCoefficient)
 {
     const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
@@ -127,70 +105,25 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
 
 }  // namespace
 
-// Uniform pressure q: Q = 16 q sin(m pi / 2) sin(n pi / 2) / (pi^2 m n).
 void UNIF(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
           const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
-    const int steps = seriesSteps(maxTerms);
-    const double pi = double(kPi);
-    const double L = double(loadValues(LoadSlot::Transverse));
-    const OddTable halfSine = oddSines(steps, 2.0);
-
-    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
-        const double fm = double(m);
-        const double fn = double(n);
-        const float d = float((fm * fn) * (pi * pi));
-        float t = float(L * 16.0);
-        t = float(halfSine[oddIndex(m)] * double(t));
-        return float((halfSine[oddIndex(n)] * double(t)) / double(d));
-    });
+    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection,
+                     plate_detail::UniformCoefficients(seriesSteps(maxTerms), loadValues));
 }
 
-// Total load P spread over the central (a/2) x (b/2) patch:
-// Q = 64 P sin(m pi / 2) sin(n pi / 2) sin(m pi / 4) sin(n pi / 4) / (pi^2 m n a b).
 void INTERN(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
             const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
-    const int steps = seriesSteps(maxTerms);
-    const double pi = double(kPi);
-    const double L = double(loadValues(LoadSlot::Transverse));
-    const double A = double(a);
-    const double B = double(b);
-    const OddTable halfSine = oddSines(steps, 2.0);
-    const OddTable quarterSine = oddSines(steps, 4.0);
-
-    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
-        const double fm = double(m);
-        const double fn = double(n);
-        float u = float(halfSine[oddIndex(n)]);
-        u = float(halfSine[oddIndex(m)] * double(u));
-        u = float(quarterSine[oddIndex(m)] * double(u));
-        u = float(quarterSine[oddIndex(n)] * double(u));
-        const float d = float((((fm * fn) * A) * B) * (pi * pi));
-        float t = float(L * 64.0);
-        t = float(halfSine[oddIndex(m)] * double(t));
-        return float(((halfSine[oddIndex(n)] * double(t)) * double(u)) / double(d));
-    });
+    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection,
+                     plate_detail::PatchCoefficients(seriesSteps(maxTerms), a, b, loadValues));
 }
 
-// Point load P at the centre: Q = 4 P (-1)^((m + n)/2 - 1) sin(m pi / 2) sin(n pi / 2) / (a b).
 void POINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
            const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
-    const int steps = seriesSteps(maxTerms);
-    const double L = double(loadValues(LoadSlot::Transverse));
-    const double A = double(a);
-    const double B = double(b);
-    const OddTable halfSine = oddSines(steps, 2.0);
-
-    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
-        const int k = (m + n) / 2 - 1;
-        const double minusOnePowerK = (k % 2 == 0) ? 1.0 : -1.0;
-        float t = float(L * 4.0);
-        t = float(minusOnePowerK * double(t));
-        t = float(halfSine[oddIndex(m)] * double(t));
-        return float((halfSine[oddIndex(n)] * double(t)) / (A * B));
-    });
+    convergenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection,
+                     plate_detail::PointCoefficients(seriesSteps(maxTerms), a, b, loadValues));
 }
 
 }  // namespace keldrim

@@ -2,7 +2,8 @@
 // every entry of the table add the terms it needs. That must leave every entry
 // bit for bit as the straightforward study gives it, where entry j computes its
 // j x j terms afresh. The straightforward study is kept here as the reference:
-// the loop the routines ran before the terms were shared, copied unchanged.
+// the loop the routines ran before the terms were shared, with the same load
+// coefficients (plate/navier_terms.h): the two differ only in how they sum.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "plate/bending_terms.h"
+#include "plate/navier_terms.h"
 #include "plate/solutions.h"
 #include "state/analysis_state.h"
 
@@ -25,33 +27,19 @@ namespace {
 using plate_detail::BendingEntries;
 using plate_detail::bendingEntries;
 using plate_detail::modeStiffness;
+using plate_detail::PatchCoefficients;
+using plate_detail::PointCoefficients;
+using plate_detail::seriesSteps;
+using plate_detail::UniformCoefficients;
 
 // --- the reference: every entry sums its own freshly computed terms ----------
-
-using OddTable = std::array<double, kMaxSeriesSteps>;
-
-std::size_t oddIndex(int k)
-{
-    return static_cast<std::size_t>((k - 1) / 2);
-}
-
-OddTable oddSines(int steps, double divisor)
-{
-    const double pi = double(kPi);
-    OddTable table{};
-    for (int i = 0; i < steps; ++i) {
-        const double fk = double(2 * i + 1);
-        table[static_cast<std::size_t>(i)] = std::sin((fk * pi) / divisor);
-    }
-    return table;
-}
 
 template <typename LoadCoefficient>
 void referenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
                     const LoadSlots& loadValues, SeriesTable& centerDeflection,
-                    LoadCoefficient loadCoefficient)
+                    const LoadCoefficient& loadCoefficient)
 {
-    const int steps = std::min(maxTerms, std::int32_t{kMaxSeriesSteps});
+    const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
     const BendingEntries D = bendingEntries(ABD);
     const double Nxx = double(loadValues(LoadSlot::Nxx));
@@ -81,60 +69,22 @@ void referenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatri
 void referenceUNIF(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
                    const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
-    const int steps = std::min(maxTerms, std::int32_t{kMaxSeriesSteps});
-    const double pi = double(kPi);
-    const double L = double(loadValues(LoadSlot::Transverse));
-    const OddTable halfSine = oddSines(steps, 2.0);
-    referenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
-        const double fm = double(m);
-        const double fn = double(n);
-        const float d = float((fm * fn) * (pi * pi));
-        float t = float(L * 16.0);
-        t = float(halfSine[oddIndex(m)] * double(t));
-        return float((halfSine[oddIndex(n)] * double(t)) / double(d));
-    });
+    referenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection,
+                   UniformCoefficients(seriesSteps(maxTerms), loadValues));
 }
 
 void referenceINTERN(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
                      const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
-    const int steps = std::min(maxTerms, std::int32_t{kMaxSeriesSteps});
-    const double pi = double(kPi);
-    const double L = double(loadValues(LoadSlot::Transverse));
-    const double A = double(a);
-    const double B = double(b);
-    const OddTable halfSine = oddSines(steps, 2.0);
-    const OddTable quarterSine = oddSines(steps, 4.0);
-    referenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
-        const double fm = double(m);
-        const double fn = double(n);
-        float u = float(halfSine[oddIndex(n)]);
-        u = float(halfSine[oddIndex(m)] * double(u));
-        u = float(quarterSine[oddIndex(m)] * double(u));
-        u = float(quarterSine[oddIndex(n)] * double(u));
-        const float d = float((((fm * fn) * A) * B) * (pi * pi));
-        float t = float(L * 64.0);
-        t = float(halfSine[oddIndex(m)] * double(t));
-        return float(((halfSine[oddIndex(n)] * double(t)) * double(u)) / double(d));
-    });
+    referenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection,
+                   PatchCoefficients(seriesSteps(maxTerms), a, b, loadValues));
 }
 
 void referencePOINT(std::int32_t maxTerms, float a, float b, const LaminateMatrix& ABD,
                     const LoadSlots& loadValues, SeriesTable& centerDeflection)
 {
-    const int steps = std::min(maxTerms, std::int32_t{kMaxSeriesSteps});
-    const double L = double(loadValues(LoadSlot::Transverse));
-    const double A = double(a);
-    const double B = double(b);
-    const OddTable halfSine = oddSines(steps, 2.0);
-    referenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection, [&](int m, int n) {
-        const int k = (m + n) / 2 - 1;
-        const double minusOnePowerK = (k % 2 == 0) ? 1.0 : -1.0;
-        float t = float(L * 4.0);
-        t = float(minusOnePowerK * double(t));
-        t = float(halfSine[oddIndex(m)] * double(t));
-        return float((halfSine[oddIndex(n)] * double(t)) / (A * B));
-    });
+    referenceStudy(maxTerms, a, b, ABD, loadValues, centerDeflection,
+                   PointCoefficients(seriesSteps(maxTerms), a, b, loadValues));
 }
 
 // --- the cases ---------------------------------------------------------------
