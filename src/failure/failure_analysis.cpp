@@ -7,6 +7,7 @@
 #include <string>
 
 #include "failure/criteria.h"
+#include "failure/first_ply.h"
 #include "failure/ply_fields.h"
 #include "failure/screen.h"
 
@@ -100,10 +101,13 @@ public:
     // The limits of every material of the laminate that has strengths (each
     // used one must: the checks of requireStrengths name the first that has
     // none, or, under Checks::Made, faulty ones).
-    const MaterialLimits& of(const Laminate& laminate, const FailureOptions& options, Checks checks)
+    const MaterialLimits& of(const Laminate& laminate, const FailureOptions& options, Checks checks,
+                             bool analysed)
     {
         if (checks == Checks::Made) {
-            requireAnalysed(laminate);
+            if (!analysed) {
+                requireAnalysed(laminate);
+            }
             if (!std::isfinite(options.tsaiWuF12Star)) {
                 throw InputError("F12* must be finite, not " + shown(options.tsaiWuF12Star));
             }
@@ -219,16 +223,19 @@ struct Smallest {
     void consider(std::size_t c, double r, FailureMode m, int k, int p)
     {
         if (r < ratio[c] || (r == ratio[c] && 3 * k + p < 3 * ply[c] + position[c])) {
+            const double before = ratio[c];
             ratio[c] = r;
             ply[c] = k;
             position[c] = p;
             mode[c] = m;
-            never = 0;
-            reach = -1.0;
+            never &= ~(1u << c);
+            if (before != reach) {
+                reach = r > reach ? r : reach;  // a first ratio, or one below the largest
+                return;
+            }
+            reach = -1.0;  // the largest went down
             for (std::size_t i = 0; i < std::size_t{kCriteria}; ++i) {
-                if (ratio[i] == kNever) {
-                    never |= 1u << i;
-                } else {
+                if (ratio[i] != kNever) {
                     reach = ratio[i] > reach ? ratio[i] : reach;
                 }
             }
@@ -354,9 +361,10 @@ namespace {
 // bounds need (failure/screen.h): a ply-axis strain is at most 2 (|eps x| +
 // |eps y| + |gam xy|) of the plate-axis one, a stress at most 2 max|Q| times
 // the strains' sum, and along a ply at its values at z = 0 plus |z| times its
-// slope's.
-bool stressesBounded(const Laminate& laminate, const LaminateStrains& strains,
-                     const PlyLoad& load, const MaterialLimits& limits)
+// slope's (|z| at most the largest of the kinds' spans).
+bool stressesBounded(const Laminate& laminate, const PlyKinds& kinds,
+                     const LaminateStrains& strains, const PlyLoad& load,
+                     const MaterialLimits& limits)
 {
     double strain = 0.0;  // sums of magnitudes: NaN where one is NaN
     double slope = 0.0;
@@ -374,8 +382,8 @@ bool stressesBounded(const Laminate& laminate, const LaminateStrains& strains,
         q = largerOf(q, limits.screens[k].largestQ);
     }
     double z = 0.0;
-    for (float zk : laminate.z) {
-        z = largerOf(z, std::fabs(double(zk)));
+    for (int i = 0; i < kinds.count(); ++i) {
+        z = largerOf(z, largerOf(std::fabs(kinds.kind(i).z[0]), std::fabs(kinds.kind(i).z[1])));
     }
     const double bound = 2.0 * q * (2.0 * (strain + free) + 2.0 * z * slope);
     return bound < kBoundLimit * kBoundLimit;
@@ -411,13 +419,17 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
     // One box for every criterion, to the largest ratio; a criterion whose
     // bound there reaches 1 tries the box to its own.
     const std::array<double, kCriteria> bounds = IndexBounds(S, boxOf(reach)).all();
-    for (std::size_t i = 0; i < std::size_t{kCriteria}; ++i) {
-        const double r = smallest.ratio[i];
-        if (r == kNever || bounds[i] < kBelow ||
-            (r < reach && IndexBounds(S, boxOf(r))(Criterion(i)) < kBelow)) {
-            continue;
+    static_assert(kCriteria == 5);
+    unsigned reaching = unsigned(!(bounds[0] < kBelow)) | unsigned(!(bounds[1] < kBelow)) << 1 |
+                        unsigned(!(bounds[2] < kBelow)) << 2 | unsigned(!(bounds[3] < kBelow)) << 3 |
+                        unsigned(!(bounds[4] < kBelow)) << 4;
+    reaching &= ~criteria;  // of those with a ratio
+    for (std::size_t i = 0; reaching != 0; ++i, reaching >>= 1) {
+        if ((reaching & 1u) != 0 &&
+            !(smallest.ratio[i] < reach &&
+              IndexBounds(S, boxOf(smallest.ratio[i]))(Criterion(i)) < kBelow)) {
+            criteria |= 1u << i;
         }
-        criteria |= 1u << i;
     }
     return criteria;
 }
@@ -430,11 +442,11 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
 // kind of ply is bounded over the span of all its plies, and where that
 // bound might reach 1, each point of the kind on its own.
 FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
-                           const FailureOptions& options, Checks checks)
+                           const FailureOptions& options, Checks checks, bool analysed = false)
 {
     constexpr unsigned kEvery = (1u << kCriteria) - 1;
     thread_local LimitsMemo memo;
-    const MaterialLimits& limits = memo.of(laminate, options, checks);
+    const MaterialLimits& limits = memo.of(laminate, options, checks, analysed);
     const LaminateStrains strains = laminateStrains(laminate, load);
     const std::size_t plies = laminate.layup.plies.size();
     const PlyKinds kinds(laminate, strains, load.deltaT);
@@ -471,7 +483,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     int likelyKind = 0;
     std::size_t likelyEnd = 0;
     double largest = -1.0;
-    if (!stressesBounded(laminate, strains, load, limits)) {
+    if (!stressesBounded(laminate, kinds, strains, load, limits)) {
         return examineAll();
     }
     for (int i = 0; i < kinds.count(); ++i) {
@@ -486,10 +498,10 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
             const double s1 = span.a[end][0] + span.b[end][0];
             const double s2 = span.a[end][1] + span.b[end][1];
             const double s6 = span.a[end][2] + span.b[end][2];
-            const double r1 = s1 * (s1 >= 0.0 ? S.iXt : -S.iXc);
-            const double r2 = s2 * (s2 >= 0.0 ? S.iYt : -S.iYc);
-            const double r6 = std::fabs(s6) * S.iS;
-            const double score = largerOf(largerOf(r1, r2), r6);
+            const double r1 = largerOf(s1 * S.iXt, -s1 * S.iXc);
+            const double r2 = largerOf(s2 * S.iYt, -s2 * S.iYc);
+            const double r6 = s6 * S.iS;
+            const double score = r1 * r1 + r2 * r2 + r6 * r6;
             if (score > largest) {
                 largest = score;
                 likelyKind = i;
@@ -540,14 +552,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                 if (k == likelyPly && p == likelyPosition) {
                     continue;
                 }
-                const PointState state = pointState(kind.fields, z[p]);
-                const unsigned examined =
-                    plyCriteria & mightFail(smallest, S, [&](double L) {
-                        return pointBox(state.thermalStress, state.loadStress, L);
-                    });
-                if (examined != 0) {
-                    examine(std::size_t(k), p, state, examined);
-                }
+                examine(std::size_t(k), p, pointState(kind.fields, z[p]), plyCriteria);
             }
         }
     }
@@ -570,5 +575,18 @@ FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyLoad& load,
     }
     return firstUnder(laminate, load, options, checks);
 }
+
+namespace failure_detail {
+
+FirstPlyFailure firstPlyFailureOfAnalysed(const Laminate& laminate, const PlyLoad& load,
+                                          const FailureOptions& options, Checks checks)
+{
+    if (checks == Checks::Made) {
+        requireFiniteLoad(load);
+    }
+    return firstUnder(laminate, load, options, checks, true);
+}
+
+}  // namespace failure_detail
 
 }  // namespace keldrim

@@ -147,7 +147,6 @@ struct PlyFields {
     Linear loadStress;
     Linear thermalStrain;  // total strain less the free expansion
     Linear thermalStress;
-    Vector3d freeStrain;   // ALP11 dT, ALP22 dT, 0
 };
 
 inline Linear toPly(const Rotation& r, const std::array<double, 6>& strains)
@@ -163,10 +162,9 @@ inline void plyFields(const Laminate& laminate, const LaminateStrains& strains, 
     const Stiffness Q(laminate.Q[k]);
     const Rotation r(d);
     f.loadStrain = toPly(r, strains.load);
-    f.freeStrain = {double(material.ALP11) * deltaT, double(material.ALP22) * deltaT, 0.0};
     f.thermalStrain = toPly(r, strains.thermal);
-    f.thermalStrain.at0[0] -= f.freeStrain[0];
-    f.thermalStrain.at0[1] -= f.freeStrain[1];
+    f.thermalStrain.at0[0] -= double(material.ALP11) * deltaT;  // less the free expansion
+    f.thermalStrain.at0[1] -= double(material.ALP22) * deltaT;
     f.loadStress = {Q.stress(f.loadStrain.at0), Q.stress(f.loadStrain.slope)};
     f.thermalStress = {Q.stress(f.thermalStrain.at0), Q.stress(f.thermalStrain.slope)};
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "library/share_out.h"
+#include "failure/first_ply.h"
 #include "keldrim/failure.h"
+
 
 namespace keldrim {
 
@@ -19,7 +21,8 @@ void forEachFirstPlyFailure(const Stacks& stacks, std::span<const PlyLoad> loads
     }
     library_detail::shareOut(count, threads, "laminate", [&](std::size_t i) {
         const Laminate laminate = analyseLaminate(stackLayup(stacks, i, checks), checks);
-        keep(i, firstPlyFailure(laminate, loads[loads.size() == 1 ? 0 : i], options, checks));
+        keep(i, failure_detail::firstPlyFailureOfAnalysed(
+                    laminate, loads[loads.size() == 1 ? 0 : i], options, checks));
     });
 }
 
