@@ -11,7 +11,8 @@ const KeldrimDraw = (function () {
   'use strict';
 
   const SVG = 'http://www.w3.org/2000/svg';
-  const WIDTH = 480;
+  const WIDTH = 480;       // the drawings' width at a desk
+  const NARROWEST = 320;   // on a phone: the column's width, so that writing keeps its size
   const INK = '#1d232a';
   const MUTED = '#48525c';
   // Material fills, each dark enough for white writing on it (at least 4.5:1).
@@ -21,7 +22,8 @@ const KeldrimDraw = (function () {
   const UP = [31, 95, 153];
   const SMALLEST_LABEL = 13;  // px: a ply or group at least this tall is labelled in place
 
-  let serial = 0;
+  // The width of the drawings being made: the column's, up to WIDTH.
+  let W = WIDTH;
 
   // JSON holds NaN and the infinities as strings.
   function num(v) {
@@ -43,7 +45,7 @@ const KeldrimDraw = (function () {
   }
 
   function svgRoot(height, label, className) {
-    const svg = el('svg', { viewBox: `0 0 ${WIDTH} ${Math.ceil(height)}`, role: 'img', 'aria-label': label, class: className });
+    const svg = el('svg', { viewBox: `0 0 ${W} ${Math.ceil(height)}`, role: 'img', 'aria-label': label, class: className });
     svg.appendChild(el('title', {}, label));
     return svg;
   }
@@ -78,7 +80,7 @@ const KeldrimDraw = (function () {
     const top = 40;
     const stackHeight = heights.reduce((s, h) => s + h, 0);
     const used = [...new Set(plies.map((p) => p.material))].sort((p, q) => p - q);
-    const height = top + stackHeight + 28 + 18 * used.length + 8;
+    const height = top + stackHeight + 28 + 18 * (used.length + 1) + 8;
     const title = `Ply stack: ${laminate.plyCount} plies, total thickness ${laminate.totalThickness.text}`;
     const svg = svgRoot(height, title, 'ply-stack');
     svg.dataset.plyCount = n;
@@ -86,7 +88,9 @@ const KeldrimDraw = (function () {
     write(svg, 10, 33, enlarged ? 'Thicknesses to scale, except thin plies drawn taller to be seen'
                                 : 'Thicknesses to scale', { 'font-size': 11, fill: MUTED });
     const x0 = 44;
-    const w = 220;
+    // The stack's width leaves room for each group's plan, angle and material.
+    const longest = Math.max(...plies.map((p) => `${p.angle.text}°, material ${p.material}`.length));
+    const w = Math.max(80, Math.min(220, W - x0 - 30 - Math.ceil(longest * 12 * 0.62)));
     // z points down, beside the stack.
     svg.appendChild(el('line', { x1: 22, y1: top, x2: 22, y2: top + Math.min(stackHeight, 60), stroke: INK, 'stroke-width': 1.2 }));
     svg.appendChild(el('path', { d: `M 18 ${top + Math.min(stackHeight, 60) - 6} L 22 ${top + Math.min(stackHeight, 60)} L 26 ${top + Math.min(stackHeight, 60) - 6}`, fill: 'none', stroke: INK }));
@@ -103,6 +107,22 @@ const KeldrimDraw = (function () {
       svg.appendChild(rect);
       y += h;
     });
+    // The fibre direction seen from above, x to the right and y up: a small
+    // plan of a ply beside the section (not in it, where a line would read
+    // as fibres running through the thickness).
+    const plan = (x, yTop, size, angle) => {
+      svg.appendChild(el('rect', { x, y: yTop, width: size, height: size, fill: '#fff', stroke: MUTED, 'stroke-width': 0.8, class: 'plan' }));
+      const a = angle * Math.PI / 180;
+      if (!Number.isFinite(a)) return;
+      const half = size / 2 - 1.5;
+      // The longer of the two components reaches the square's side.
+      const reach = half / Math.max(Math.abs(Math.cos(a)), Math.abs(Math.sin(a)));
+      const dx = reach * Math.cos(a);
+      const dy = reach * Math.sin(a);
+      const cx = x + size / 2;
+      const cy = yTop + size / 2;
+      svg.appendChild(el('line', { x1: cx - dx, y1: cy + dy, x2: cx + dx, y2: cy - dy, stroke: INK, 'stroke-width': 1.4, class: 'fibre' }));
+    };
     // Labels: a run of equal plies (material and angle) is one group.
     let first = 0;
     while (first < n) {
@@ -117,20 +137,15 @@ const KeldrimDraw = (function () {
       if (gHeight >= SMALLEST_LABEL) {
         const size = Math.min(12, gHeight - 2);
         const mid = gTop + gHeight / 2 + size / 3;
-        write(svg, x0 + 6, mid, single ? String(p.number) : `${p.number}–${plies[last].number}`,
+        const numbers = single ? String(p.number) : `${p.number}–${plies[last].number}`;
+        // On a patch of the ply's colour, so that no ply boundary runs through it.
+        svg.appendChild(el('rect', { x: x0 + 3, y: mid - size * 0.85, width: numbers.length * size * 0.62 + 6,
+                                     height: size * 1.1, fill: materialColour(p.material), class: 'label-patch' }));
+        write(svg, x0 + 6, mid, numbers,
               { 'font-size': size, fill: '#fff', class: 'on-ply', 'data-fill': materialColour(p.material) });
-        write(svg, x0 + w + 8, mid, `${p.angle.text}°, material ${p.material}`, { 'font-size': size, 'aria-label': label });
-        const a = num(p.angle.value) * Math.PI / 180;
-        if (Number.isFinite(a)) {
-          // The fibre direction seen from above, in the group's first ply.
-          const cx = x0 + w - 24;
-          const cy = gTop + gHeight / 2;
-          let dx = 9 * Math.cos(a);
-          let dy = 9 * Math.sin(a);
-          const room = gHeight / 2 - 1;
-          if (Math.abs(dy) > room) { dx *= room / Math.abs(dy); dy *= room / Math.abs(dy); }
-          svg.appendChild(el('line', { x1: cx - dx, y1: cy + dy, x2: cx + dx, y2: cy - dy, stroke: '#fff', 'stroke-width': 1.5 }));
-        }
+        const planSize = Math.min(12, gHeight - 2);
+        plan(x0 + w + 6, gTop + (gHeight - planSize) / 2, planSize, num(p.angle.value));
+        write(svg, x0 + w + 12 + planSize, mid, `${p.angle.text}°, material ${p.material}`, { 'font-size': size, 'aria-label': label });
       }
       first = last + 1;
     }
@@ -142,6 +157,8 @@ const KeldrimDraw = (function () {
       write(svg, x0 + 18, ly + 10, `material ${material}` + (line ? `: ply thickness ${line.thickness.text}` : ''), { 'font-size': 11 });
       ly += 18;
     }
+    plan(x0, ly, 12, 30);
+    write(svg, x0 + 18, ly + 10, 'fibre direction seen from above (x →, y ↑)', { 'font-size': 11 });
     return figure(svg);
   }
 
@@ -179,7 +196,7 @@ const KeldrimDraw = (function () {
   function proportions(plate) {
     const ratio = num(plate.a.value) / num(plate.b.value);
     const clamped = Number.isFinite(ratio) && ratio > 0 ? Math.max(1 / 3, Math.min(3, ratio)) : 1;
-    const maxW = 300;
+    const maxW = Math.min(300, W - 84 - 76);
     const maxH = 200;
     let pw = maxW;
     let ph = maxW / clamped;
@@ -193,13 +210,15 @@ const KeldrimDraw = (function () {
     const top = past ? 64 : 40;
     const sectionH = section ? 84 : 0;
     const legendY = top + ph + 40 + sectionH;
-    const height = legendY + 34 + 18 * lines.length + 6;
+    // The legend's two keys side by side when they fit, else one above the other.
+    const keysApart = W >= 470 ? 0 : 20;
+    const height = legendY + keysApart + 34 + 18 * lines.length + 6;
     const svg = svgRoot(height, label, 'mode-shape');
     svg.dataset.m = m;
     svg.dataset.n = n;
     write(svg, 10, 18, title, { 'font-weight': 'bold' });
     if (past) {
-      svg.appendChild(el('rect', { x: 6, y: 26, width: WIDTH - 12, height: 24, fill: '#fff0ec', stroke: '#a4161a' }));
+      svg.appendChild(el('rect', { x: 6, y: 26, width: W - 12, height: 24, fill: '#fff0ec', stroke: '#a4161a' }));
       write(svg, 14, 43, 'Past the buckling load: not the plate\'s real deflection',
             { fill: '#7a1b0c', 'font-weight': 'bold', 'font-size': 11.5, class: 'past-buckling' });
     }
@@ -240,44 +259,58 @@ const KeldrimDraw = (function () {
       svg.appendChild(el('line', { x1: left, y1: mid, x2: left + pw, y2: mid, stroke: MUTED, 'stroke-dasharray': '3 3' }));
       svg.appendChild(el('path', { d, fill: 'none', stroke: sign < 0 ? mix(UP, 1) : mix(DOWN, 1), 'stroke-width': 1.8 }));
       svg.appendChild(el('line', { x1: left + pw / 2, y1: mid, x2: left + pw / 2, y2: mid + amp, stroke: INK }));
-      write(svg, left + pw / 2 + 6, mid + amp / 2 + 4, section, { 'font-size': 11, class: 'marked' });
+      // w0 beyond the curve's extreme, where the curve does not cross it.
+      write(svg, left + pw / 2, sign < 0 ? mid + amp - 6 : mid + amp + 15, section,
+            { 'font-size': 11, 'text-anchor': 'middle', class: 'marked' });
       write(svg, left - 8, mid + 4, 'w ↓', { 'font-size': 11, 'text-anchor': 'end', 'font-style': 'italic' });
-      write(svg, left + pw + 6, mid + 4, 'section y = b/2', { 'font-size': 10, fill: MUTED });
+      write(svg, 10, mid - 14, 'section y = b/2', { 'font-size': 10, fill: MUTED });
     }
     // The colour legend: the two signs.
     const key = (x, colour, words) => {
       svg.appendChild(el('rect', { x, y: legendY, width: 14, height: 14, fill: colour, stroke: MUTED, 'stroke-width': 0.5 }));
       write(svg, x + 20, legendY + 11, words, { 'font-size': 11 });
     };
+    const second = (colour, words) => {
+      if (keysApart) {
+        svg.appendChild(el('rect', { x: 10, y: legendY + keysApart, width: 14, height: 14, fill: colour, stroke: MUTED, 'stroke-width': 0.5 }));
+        write(svg, 30, legendY + keysApart + 11, words, { 'font-size': 11 });
+      } else {
+        key(230, colour, words);
+      }
+    };
     if (section) {
       key(10, mix(DOWN, 1), 'deflection down (w positive)');
-      key(230, mix(UP, 1), 'deflection up (w negative)');
+      second(mix(UP, 1), 'deflection up (w negative)');
     } else {
       key(10, mix(DOWN, 1), 'lobes bending one way');
-      key(230, mix(UP, 1), 'lobes bending the other way');
+      second(mix(UP, 1), 'lobes bending the other way');
     }
-    lines.forEach((line, i) => write(svg, 10, legendY + 34 + 18 * i, line));
+    lines.forEach((line, i) => write(svg, 10, legendY + keysApart + 34 + 18 * i, line));
     return svg;
   }
 
-  // ---- The Navier series: the centre deflection against the largest
-  // half-wave number 2j - 1 of each truncation, the axis from zero.
+  // ---- The Navier series: the centre deflection against the report's j
+  // (its maximum value of m and n: odd half-wave numbers up to 2j - 1), the
+  // axis from zero; below, how much each row changed from the row before,
+  // on a log scale.
   function convergence(r, past) {
     const series = r.series;
     const values = series.map((s) => num(s.deflection.value));
     const steps = series.length;
     const top = past ? 64 : 40;
-    const height = top + 250;
+    const changeTop = top + 222;
+    const changeBottom = changeTop + 70;
+    const height = changeBottom + (W >= 470 ? 76 : 94);
     const label = `Convergence of the centre deflection: ${r.case.title}`;
     const svg = svgRoot(height, label, 'convergence');
     write(svg, 10, 18, 'Centre deflection against the size of the series', { 'font-weight': 'bold' });
     if (past) {
-      svg.appendChild(el('rect', { x: 6, y: 26, width: WIDTH - 12, height: 24, fill: '#fff0ec', stroke: '#a4161a' }));
+      svg.appendChild(el('rect', { x: 6, y: 26, width: W - 12, height: 24, fill: '#fff0ec', stroke: '#a4161a' }));
       write(svg, 14, 43, 'Past the buckling load: not the plate\'s real deflections',
             { fill: '#7a1b0c', 'font-weight': 'bold', 'font-size': 11.5, class: 'past-buckling' });
     }
     const left = 110;
-    const right = WIDTH - 20;
+    const right = W - 20;
     const plotTop = top + 10;
     const bottom = top + 160;
     const finite = values.filter(Number.isFinite);
@@ -298,29 +331,37 @@ const KeldrimDraw = (function () {
     svg.appendChild(el('line', { x1: left, y1: plotTop, x2: left, y2: bottom, stroke: MUTED }));
     // Value labels: the last value, then the first and the extremes where they do not crowd it.
     const labelled = [];
-    const labelValue = (k) => {
-      const y = yOf(values[k]);
-      if (!Number.isFinite(values[k]) || labelled.some((l) => Math.abs(l - y) < 13)) return;
+    const labelAt = (y, text) => {
+      if (labelled.some((l) => Math.abs(l - y) < 13)) return;
       labelled.push(y);
       svg.appendChild(el('line', { x1: left - 4, y1: y, x2: left, y2: y, stroke: MUTED }));
-      write(svg, left - 7, y + 4, series[k].deflection.text, { 'font-size': 10.5, 'text-anchor': 'end' });
+      write(svg, left - 7, y + 4, text, { 'font-size': 10.5, 'text-anchor': 'end', class: text === '0' ? 'zero' : 'value' });
+    };
+    const labelValue = (k) => {
+      if (Number.isFinite(values[k])) labelAt(yOf(values[k]), series[k].deflection.text);
     };
     const last = steps - 1;
     labelValue(last);
+    labelAt(yOf(0), '0');
     labelValue(0);
     labelValue(values.indexOf(Math.max(...finite)));
     labelValue(values.indexOf(Math.min(...finite)));
     write(svg, 14, (plotTop + bottom) / 2, 'centre deflection w', { 'font-size': 11, 'text-anchor': 'middle',
                                                                     transform: `rotate(-90 14 ${(plotTop + bottom) / 2})` });
-    // Half-wave ticks, no closer than 22 px apart; the last always.
+    // Ticks of j, no closer than 22 px apart; the last always.
     const every = Math.max(1, Math.ceil(22 / ((right - left) / Math.max(steps - 1, 1))));
+    const ticked = [];
     for (let k = 0; k < steps; k++) {
       if (k % every !== 0 && k !== last) continue;
       if (k !== last && k + every > last && (xOf(last) - xOf(k)) < 22) continue;
+      ticked.push(k);
       svg.appendChild(el('line', { x1: xOf(k), y1: bottom, x2: xOf(k), y2: bottom + 4, stroke: MUTED }));
-      write(svg, xOf(k), bottom + 16, String(series[k].largestHalfWave), { 'font-size': 10.5, 'text-anchor': 'middle' });
+      const tick = el('text', { x: xOf(k), y: bottom + 16, 'font-size': 10.5, 'text-anchor': 'middle', fill: INK, class: 'j' },
+                      String(series[k].size));
+      tick.appendChild(el('title', {}, `odd half-wave numbers up to ${series[k].largestHalfWave}`));
+      svg.appendChild(tick);
     }
-    write(svg, (left + right) / 2, bottom + 34, 'largest half-wave number m = n (odd m and n up to it)',
+    write(svg, (left + right) / 2, bottom + 34, 'j: maximum value of m & n (odd, up to 2j − 1)',
           { 'font-size': 11, 'text-anchor': 'middle' });
     // The last value, the result, as a dashed line.
     svg.appendChild(el('line', { x1: left, y1: yOf(values[last]), x2: right, y2: yOf(values[last]), stroke: mix(DOWN, 1),
@@ -336,17 +377,46 @@ const KeldrimDraw = (function () {
       const dot = el('circle', { cx: xOf(k), cy: yOf(values[k]), r: k === last ? 5 : 2.8,
                                  fill: k === last ? '#fff' : mix(UP, 1), stroke: k === last ? mix(DOWN, 1) : 'none',
                                  'stroke-width': 2.2, class: k === last ? 'term last' : 'term',
-                                 'data-half-wave': s.largestHalfWave });
-      dot.appendChild(el('title', {}, `largest half-wave ${s.largestHalfWave}, ${s.terms} terms: ${s.deflection.text}`));
+                                 'data-j': s.size, 'data-half-wave': s.largestHalfWave });
+      dot.appendChild(el('title', {}, `j = ${s.size} (odd m and n up to ${s.largestHalfWave}), ${s.terms} terms: ${s.deflection.text}`));
       svg.appendChild(dot);
     });
-    // Legend.
-    const ly = bottom + 56;
+    // How much each row changed from the one before, relative to the result,
+    // on a log scale: bars that shrink row by row show the series settling.
+    write(svg, 10, changeTop - 8, 'Change from the row before (log scale, lines tenfold apart)', { 'font-size': 11, fill: MUTED });
+    const changes = values.map((v, k) => (k === 0 ? NaN : Math.abs(v - values[k - 1]) / Math.abs(values[last])));
+    const shown = changes.filter((c) => Number.isFinite(c) && c > 0);
+    if (shown.length) {
+      const hiDecade = Math.ceil(Math.log10(Math.max(...shown)));
+      const loDecade = Math.min(hiDecade - 1, Math.floor(Math.log10(Math.min(...shown))));
+      const yChange = (c) => changeBottom - (Math.log10(c) - loDecade) * (changeBottom - changeTop) / (hiDecade - loDecade);
+      for (let d = loDecade; d <= hiDecade; d++) {
+        svg.appendChild(el('line', { x1: left, y1: yChange(10 ** d), x2: right, y2: yChange(10 ** d), stroke: '#d5dbe0', 'stroke-width': 0.8 }));
+      }
+      changes.forEach((c, k) => {
+        if (!Number.isFinite(c)) return;
+        const y = c > 0 ? yChange(c) : changeBottom;
+        const bar = el('rect', { x: xOf(k) - 2.5, y, width: 5, height: Math.max(changeBottom - y, 1), fill: mix(UP, 1),
+                                 class: 'change', 'data-j': series[k].size });
+        bar.appendChild(el('title', {}, c > 0 ? `j = ${series[k].size}: changed from j = ${series[k - 1].size}`
+                                              : `j = ${series[k].size}: no change from j = ${series[k - 1].size}`));
+        svg.appendChild(bar);
+      });
+    } else {
+      write(svg, left, changeTop + 30, 'No row changed the deflection.', { 'font-size': 11 });
+    }
+    svg.appendChild(el('line', { x1: left, y1: changeBottom, x2: right, y2: changeBottom, stroke: MUTED }));
+    for (const k of ticked) {
+      write(svg, xOf(k), changeBottom + 14, String(series[k].size), { 'font-size': 10.5, 'text-anchor': 'middle' });
+    }
+    // Legend: its two keys side by side when they fit, else one above the other.
+    const ly = changeBottom + 40;
+    const [kx, ky] = W >= 470 ? [236, ly] : [16, ly + 18];
     svg.appendChild(el('circle', { cx: 16, cy: ly - 4, r: 2.8, fill: mix(UP, 1) }));
     write(svg, 26, ly, 'each truncation of the series', { 'font-size': 11 });
-    svg.appendChild(el('circle', { cx: 236, cy: ly - 4, r: 5, fill: '#fff', stroke: mix(DOWN, 1), 'stroke-width': 2.2 }));
-    write(svg, 248, ly, 'the last: the reported result', { 'font-size': 11 });
-    write(svg, 10, ly + 24, `Last (${series[last].terms} terms): w = ${series[last].deflection.text}`,
+    svg.appendChild(el('circle', { cx: kx, cy: ky - 4, r: 5, fill: '#fff', stroke: mix(DOWN, 1), 'stroke-width': 2.2 }));
+    write(svg, kx + 12, ky, 'the last: the reported result', { 'font-size': 11 });
+    write(svg, 10, ky + 24, `Last (${series[last].terms} terms): w = ${series[last].deflection.text}`,
           { 'font-weight': 'bold', class: 'marked' });
     return svg;
   }
@@ -357,11 +427,12 @@ const KeldrimDraw = (function () {
     const box = html('div', { class: 'table-box', tabindex: 0, role: 'region', 'aria-label': 'the series' });
     const table = html('table');
     const head = table.createTHead().insertRow();
-    for (const h of ['largest half-wave m = n', 'terms', 'centre deflection']) head.appendChild(html('th', { scope: 'col' }, h));
+    for (const h of ['j: maximum value of m & n', 'terms', 'centre deflection']) head.appendChild(html('th', { scope: 'col' }, h));
     const body = table.createTBody();
     for (const s of r.series) {
       const row = body.insertRow();
-      for (const t of [String(s.largestHalfWave), String(s.terms), s.deflection.text]) row.insertCell().textContent = t;
+      row.title = `odd m and n up to ${s.largestHalfWave}`;
+      for (const t of [String(s.size), String(s.terms), s.deflection.text]) row.insertCell().textContent = t;
     }
     box.appendChild(table);
     details.appendChild(box);
@@ -388,6 +459,9 @@ const KeldrimDraw = (function () {
 
   function drawResult(container, r) {
     container.textContent = '';
+    // The drawings at the column's width (less their border), so that on a
+    // phone their writing is not scaled down.
+    W = Math.max(NARROWEST, Math.min(WIDTH, Math.floor(container.clientWidth - 2)));
     container.dataset.drawing = r.case.drawing;
     const warnings = warningsOf(r);
     const has = (key) => warnings.some((w) => w.key === key);

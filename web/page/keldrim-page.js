@@ -62,6 +62,7 @@
     },
     hooks: {
       scriptFailed: (report) => scriptBox.failed(report),
+      runSucceeded: () => scriptBox.succeeded(),
       scriptStarted: (what) => scriptBox.say(what),
       announce: (text) => { $('terminal-said').textContent = text; },
       asking: () => askedFirst(),

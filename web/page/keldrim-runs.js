@@ -46,13 +46,14 @@
     const first = result && result.results && result.results[0];
     if (!first) return '';
     const mode = result.modes && result.modes[0];
-    return `${first.label} = ${first.text}` + (mode && mode.m > 0 ? ` in mode [${mode.m}, ${mode.n}]` : '');
+    return `${first.label}: ${first.text}` + (mode && mode.m > 0 ? ` in mode [${mode.m}, ${mode.n}]` : '');
   }
 
   // terminal, store: the page's terminal and files; controls: the run bar's
   // buttons and status and the result's place; hooks: scriptFailed(report)
   // when a run ends early (the answers taken, those left, where it stopped
-  // and its message), scriptStarted(what) when a script starts, announce(text)
+  // and its message), runSucceeded() when a run ends normally,
+  // scriptStarted(what) when a script starts, announce(text)
   // what the program asks when it waits for the person at the page;
   // drawingLoaded() a promise of the drawing code (KeldrimDraw).
   KP.createRuns = function ({ terminal, store, controls, hooks }) {
@@ -269,6 +270,7 @@
         // script box with the answers taken, the failing one marked.
         text += ' The answers not yet taken are in the answer script box.';
       }
+      if (status === 0) hooks.runSucceeded();
       if (status !== 0 && status !== 'abandoned') {
         hooks.scriptFailed({
           taken: current.taken.filter((item) => !item.end).map((item) => item.text),

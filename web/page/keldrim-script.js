@@ -52,6 +52,13 @@
       }
     }
 
+    // A run that ended normally: an earlier failure's marks go.
+    function succeeded() {
+      if (!note.classList.contains('failed') && !box.hasAttribute('aria-invalid')) return;
+      show(lines(), 0);
+      say('The last run ended normally.');
+    }
+
     box.addEventListener('input', () => {
       const all = box.value.split('\n');
       box.rows = Math.max(10, all.length + 1);
@@ -85,6 +92,6 @@
     });
     show([], 0);
 
-    return { failed, say, show, lines, offer };
+    return { failed, say, show, lines, offer, succeeded };
   };
 })();

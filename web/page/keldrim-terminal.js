@@ -73,6 +73,7 @@
         terminalLive.setAttribute('aria-hidden', 'true');
       }
       term.attachCustomKeyEventHandler(keyEvent);
+      term.onRender(keepCursorInView);
       if (early.onData) term.onData(early.onData);
       pendingText = early.text + pendingText;
       flush();
@@ -144,8 +145,26 @@
       const top = pane.getBoundingClientRect().top + window.scrollY;
       const below = runBar.getBoundingClientRect().height + 16;
       const sideways = pane.scrollWidth > pane.clientWidth ? 16 : 0;
-      const rows = Math.max(MIN_ROWS, Math.min(MAX_ROWS, Math.floor((window.innerHeight - top - below - sideways - 8) / cell.height)));
+      const rows = Math.max(MIN_ROWS, Math.min(MAX_ROWS, Math.floor((viewHeight() - top - below - sideways - 8) / cell.height)));
       if (rows !== term.rows) term.resize(cols, rows);
+      keepCursorInView();
+    }
+
+    // The height of what is seen: less than the window's while a phone's
+    // keyboard is up.
+    function viewHeight() {
+      return window.visualViewport ? window.visualViewport.height : window.innerHeight;
+    }
+
+    // While the terminal has the focus, its cursor row is kept wholly in
+    // view (a window too short for the terminal's fewest rows scrolls).
+    function keepCursorInView() {
+      if (!term || !term.element.contains(document.activeElement)) return;
+      const box = cursorBox();
+      const seenTop = window.visualViewport ? window.visualViewport.offsetTop : 0;
+      const seenBottom = seenTop + viewHeight();
+      if (box.bottom > seenBottom) window.scrollBy(0, Math.ceil(box.bottom - seenBottom) + 2);
+      else if (box.top < seenTop) window.scrollBy(0, Math.floor(box.top - seenTop) - 2);
     }
 
     // A change of width: the terminal rewraps what it holds. The line being
@@ -173,10 +192,12 @@
     }
 
     let resizeTimer = 0;
-    window.addEventListener('resize', () => {
+    const refit = () => {
       clearTimeout(resizeTimer);
       resizeTimer = setTimeout(fit, 100);
-    });
+    };
+    window.addEventListener('resize', refit);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
 
     // ---- Writing. The cursor column as written so far: 0..cols, cols when
     // a character written in the last column leaves the next one to wrap.
@@ -438,6 +459,16 @@
       return true;
     }
 
+    // Where the terminal's cursor is drawn, in the window's coordinates.
+    function cursorBox() {
+      const rows = term.element.querySelector('.xterm-rows');
+      const row = rows && rows.children[term.buffer.active.cursorY];
+      const box = row.getBoundingClientRect();
+      const cell = cellSize();
+      const x = box.left + term.buffer.active.cursorX * cell.width;
+      return { left: x, right: x + cell.width, top: box.top, bottom: box.bottom };
+    }
+
     function focus() {
       if (term) term.focus(); else early.focus = true;
     }
@@ -485,15 +516,7 @@
         while (lines.length && lines[lines.length - 1] === '') lines.pop();
         return lines.join('\n');
       },
-      // Where the terminal's cursor is drawn, in the window's coordinates.
-      cursorBox() {
-        const rows = term.element.querySelector('.xterm-rows');
-        const row = rows && rows.children[term.buffer.active.cursorY];
-        const box = row.getBoundingClientRect();
-        const cell = cellSize();
-        const x = box.left + term.buffer.active.cursorX * cell.width;
-        return { left: x, right: x + cell.width, top: box.top, bottom: box.bottom };
-      },
+      cursorBox,
       // The columns and the font now.
       size() { return { cols, font: term ? term.options.fontSize : start.font }; },
     };

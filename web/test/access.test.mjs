@@ -10,6 +10,7 @@ import path from 'node:path';
 import {
   answersOf, assertDialogue, here, openPage, paste, run, runNative, session, shotDir, typeAnswer, waitFor,
 } from './support.mjs';
+import { assertDrawing } from './drawing.mjs';
 
 const AXE = path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js');
 
@@ -18,6 +19,9 @@ const SIZES = [
   { name: 'small-desk', width: 1024, height: 768, axe: false },
   { name: 'phone', width: 390, height: 844, axe: true },
   { name: 'phone-on-its-side', width: 844, height: 390, axe: true },
+  // The same with the on-screen keyboard up: what is seen of the page is
+  // about half the window's height.
+  { name: 'phone-on-its-side-keyboard-up', width: 844, height: 180, axe: false },
 ];
 
 async function axeViolations(page) {
@@ -97,6 +101,8 @@ async function main() {
         assert.deepEqual(after.terminal, before.terminal, 'the terminal stays where it was when the run ends');
         assert.deepEqual(after.runBar.top, before.runBar.top, 'the run bar stays where it was when the run ends');
         assert.ok(after.drawingsInside, 'the drawings fit their column');
+        await assertDrawing(page, native.files['answer.txt'], [...(await page.evaluate(() => window.keldrim.result().series
+          .map((s) => String(s.largestHalfWave)))), '0']);
         if (size.axe) assert.deepEqual(await axeViolations(page), [], 'axe-core with the result drawn');
         await page.screenshot({ path: path.join(shotDir, `${size.name}.png`) });
         await page.screenshot({ path: path.join(shotDir, `${size.name}-whole.png`), fullPage: true });

@@ -118,9 +118,60 @@ export async function assertContrast(page) {
   assert.deepEqual(low, [], 'writing with too little contrast');
 }
 
-// All three of the above.
+// Writing at a size that reads (10 px or more as shown, on a phone too),
+// clear of the lines drawn across it: each ply group's numbers on a patch of
+// their own, the marked value of a section away from its curve; the fibre
+// directions drawn in their small plan views only, never across the
+// through-thickness section.
+export async function assertLegible(page) {
+  const problems = await page.evaluate(() => {
+    const out = [];
+    const inside = (p, box, slack = 0) => p.x >= box.x - slack && p.x <= box.x + box.width + slack &&
+                                          p.y >= box.y - slack && p.y <= box.y + box.height + slack;
+    for (const svg of document.querySelectorAll('#result svg')) {
+      const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      for (const t of svg.querySelectorAll('text')) {
+        const shown = Number(t.getAttribute('font-size')) * scale;
+        if (shown < 10) out.push(`${JSON.stringify(t.textContent)} is ${shown.toFixed(1)} px`);
+      }
+      const patches = [...svg.querySelectorAll('rect.label-patch')].map((r) => r.getBBox());
+      for (const t of svg.querySelectorAll('text.on-ply')) {
+        const b = t.getBBox();
+        const corners = [{ x: b.x + 1, y: b.y + 2 }, { x: b.x + b.width - 1, y: b.y + b.height - 2 }];
+        if (!patches.some((p) => corners.every((c) => inside(c, p, 0.5)))) out.push(`ply label ${t.textContent} has no patch of its own`);
+      }
+      for (const t of svg.querySelectorAll('svg.mode-shape text.marked')) {
+        const b = t.getBBox();
+        for (const path of svg.querySelectorAll('path')) {
+          const length = path.getTotalLength();
+          for (let k = 0; k <= 200; k++) {
+            const p = path.getPointAtLength(length * k / 200);
+            if (inside(p, b)) { out.push(`${JSON.stringify(t.textContent)} is crossed by a curve`); break; }
+          }
+        }
+      }
+      const plans = [...svg.querySelectorAll('rect.plan')].map((r) => r.getBBox());
+      for (const line of svg.querySelectorAll('line.fibre')) {
+        const ends = [{ x: line.x1.baseVal.value, y: line.y1.baseVal.value }, { x: line.x2.baseVal.value, y: line.y2.baseVal.value }];
+        if (!plans.some((p) => ends.every((e) => inside(e, p, 0.5)))) out.push('a fibre direction drawn outside its plan');
+      }
+      for (const ply of svg.querySelectorAll('rect.ply')) {
+        const b = ply.getBBox();
+        for (const line of svg.querySelectorAll('line')) {
+          const mid = { x: (line.x1.baseVal.value + line.x2.baseVal.value) / 2, y: (line.y1.baseVal.value + line.y2.baseVal.value) / 2 };
+          if (inside(mid, b, -0.5)) { out.push(`a line drawn across ply ${ply.dataset.ply}`); break; }
+        }
+      }
+    }
+    return out;
+  });
+  assert.deepEqual(problems, [], 'writing that does not read well');
+}
+
+// All of the above.
 export async function assertDrawing(page, report, handed = []) {
   await assertNumbersFromReport(page, report, handed);
   await assertReadable(page);
   await assertContrast(page);
+  await assertLegible(page);
 }

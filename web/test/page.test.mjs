@@ -74,21 +74,37 @@ async function main() {
         result: window.keldrim.result(),
         plies: [...document.querySelectorAll('#result rect.ply')].map((r) => [Number(r.dataset.material), Number(r.dataset.angle)]),
         halfWaves: [...document.querySelectorAll('#result svg.convergence circle.term')].map((c) => Number(c.dataset.halfWave)),
-        last: document.querySelector('#result svg.convergence circle.last').dataset.halfWave,
+        js: [...document.querySelectorAll('#result svg.convergence circle.term')].map((c) => c.dataset.j),
+        last: document.querySelector('#result svg.convergence circle.last').dataset.j,
+        ticks: [...document.querySelectorAll('#result svg.convergence text.j')].map((t) => t.firstChild.textContent),
+        zero: [...document.querySelectorAll('#result svg.convergence text.zero')].map((t) => t.textContent),
+        changes: [...document.querySelectorAll('#result svg.convergence rect.change')].map((r) => [r.dataset.j, r.getBBox().height]),
+        rows: [...document.querySelectorAll('#result details.series tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
         marked: document.querySelector('#result svg.convergence text.marked').textContent,
       }));
       assert.equal(drawn.result.case.drawing, 'convergence');
       assert.deepEqual(drawn.plies, [[1, 0], [2, 45], [1, 90], [1, 90], [2, 45], [1, 0]]);
-      // The report's table: j, its j * j terms, the deflection. The axis shows
-      // the largest half-wave number of row j, 2j - 1.
+      // The report's table: j, its j * j terms, the deflection. The axis and
+      // the page's table show j as the report does; the largest half-wave
+      // number of row j, 2j - 1, is said in the tooltips.
       const table = [...report.matchAll(/^ +(\d+) +(\d+) +(-?\d*\.\d+E[+-]\d+) *\r$/gm)];
       assert.equal(table.length, 12);
       assert.deepEqual(drawn.result.series.map((s) => [String(s.size), String(s.terms), s.deflection.text]),
                        table.map((m) => [m[1], m[2], m[3]]));
+      assert.deepEqual(drawn.rows, table.map((m) => [m[1], m[2], m[3]]));
+      assert.deepEqual(drawn.js, table.map((m) => m[1]));
       assert.deepEqual(drawn.halfWaves, table.map((m) => 2 * Number(m[1]) - 1));
-      assert.equal(drawn.last, String(2 * 12 - 1));
+      assert.equal(drawn.last, '12');
+      assert.ok(drawn.ticks.length >= 2 && drawn.ticks.every((t) => table.some((m) => m[1] === t)) && drawn.ticks.includes('12'),
+                drawn.ticks.join(' '));
+      assert.deepEqual(drawn.zero, ['0'], 'the deflection axis starts at a labelled 0');
+      // One bar for each row after the first; this series settles, its
+      // changes from the second row on smaller than the first's.
+      assert.deepEqual(drawn.changes.map((c) => c[0]), table.slice(1).map((m) => m[1]));
+      assert.ok(drawn.changes.slice(1).every((c) => c[1] < drawn.changes[0][1]), JSON.stringify(drawn.changes));
       assert.ok(drawn.marked.endsWith(table[11][3]), drawn.marked);
-      await assertDrawing(page, report, drawn.result.series.map((s) => String(s.largestHalfWave)));
+      // Not the report's: 2j - 1 (handed over by the program) and the axis's 0.
+      await assertDrawing(page, report, [...drawn.result.series.map((s) => String(s.largestHalfWave)), '0']);
     });
     await page.screenshot({ path: path.join(shotDir, 'first-run.png') });
     assert.deepEqual(errors, []);
@@ -348,15 +364,25 @@ async function main() {
       assert.deepEqual(box.marked, [`▶ ${bad + 1}`]);
       assert.ok(box.note.includes(`line ${bad + 1} (“lots”)`) && box.note.includes(failed.stderr.trim()), box.note);
       assert.deepEqual(box.files, failed.files);
+      // A run in the terminal that ends normally takes the failure's marks away.
+      const good = runNative(answers, failed.files);
+      await page.click('#terminal');
+      await paste(page, answers.join('\r') + '\r');
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the good run to end', runs + 3);
+      assert.deepEqual(await page.evaluate(() => ({
+        failed: document.getElementById('script-note').classList.contains('failed'),
+        invalid: document.getElementById('script').getAttribute('aria-invalid'),
+        marked: document.querySelectorAll('#script-gutter .failed').length,
+      })), { failed: false, invalid: null, marked: 0 });
       // Mended in the box and run again.
-      const mended = runNative(answers, failed.files);
+      const mended = runNative(answers, good.files);
       await page.evaluate((text) => {
         const area = document.getElementById('script');
         area.value = text;
         area.dispatchEvent(new Event('input'));
       }, answers.map((l) => l + '\n').join(''));
       await page.click('#run-script');
-      await waitFor(page, (n) => window.keldrim.runs() === n, 'the mended run to end', runs + 3);
+      await waitFor(page, (n) => window.keldrim.runs() === n, 'the mended run to end', runs + 4);
       assertDialogue(runScreen(await page.evaluate(() => window.keldrim.screen())), mended.stdout, answers);
       assert.deepEqual(await page.evaluate(() => window.keldrim.files()), mended.files);
       assert.equal(await page.evaluate(() => document.getElementById('script').getAttribute('aria-invalid')), null);
