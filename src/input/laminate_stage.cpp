@@ -4,7 +4,6 @@
 // first line, the ply count, then one record (material number, angle in
 // degrees) per ply.
 
-#include "keldrim/laminate.h"
 #include "laminate/lamination.h"
 #include "input/input.h"
 #include "input/stored_stage.h"

@@ -1,5 +1,7 @@
 #include "laminate/lamination.h"
 
+#include <cmath>
+
 namespace keldrim {
 
 void buildLaminate(AnalysisState& s)
@@ -16,6 +18,12 @@ void buildLaminate(AnalysisState& s)
     INVERT(order, k.ABD, k.abd);
     THERMAL(p.plyCount, k.QBAR, e.plyAlphaXY, p.plyZ, e.thermalResultants);
     EFFECT(k.abd, e.thermalResultants, e.alphaX, e.alphaY);
+}
+
+bool isNearlyCrossPly(float angleDegrees)
+{
+    const double theta = angleDegrees;
+    return std::fabs(theta) < 1.0 || std::fabs(90.0 - theta) < 1.0;
 }
 
 float summedThickness(const MaterialTable& m, const PlyStack& p)

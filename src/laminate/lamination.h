@@ -18,6 +18,11 @@ namespace keldrim {
 // laminate's expansion coefficients, in that order, on the state's members.
 void buildLaminate(AnalysisState& state);
 
+// The dialogue's rule for a specially orthotropic stack: an angle within one
+// degree of 0 or of 90 (either side). The same function keldrim/laminate.h
+// declares for the library's callers.
+bool isNearlyCrossPly(float angleDegrees);
+
 // The sum of the ply thicknesses from ply 1, in single precision: the
 // laminate's total thickness.
 float summedThickness(const MaterialTable& materials, const PlyStack& plies);

@@ -155,12 +155,6 @@ Laminate analyseLaminate(const Layup& layup, Checks checks)
     return library_detail::laminateOf(s, layup);
 }
 
-bool isNearlyCrossPly(float angleDegrees)
-{
-    const double theta = angleDegrees;
-    return std::fabs(theta) < 1.0 || std::fabs(90.0 - theta) < 1.0;
-}
-
 SpecialOrthotropy specialOrthotropy(const Laminate& laminate)
 {
     const library_detail::ExactArithmetic exact;

@@ -23,8 +23,6 @@
 namespace keldrim {
 namespace {
 
-using plate_detail::BendingEntries;
-using plate_detail::bendingEntries;
 using plate_detail::OddTable;
 using plate_detail::seriesSteps;
 
@@ -60,13 +58,11 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
 {
     const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
-    const BendingEntries D = bendingEntries(ABD);
-    const double Nxx = double(loadValues(LoadSlot::Nxx));
-    const double Nyy = double(loadValues(LoadSlot::Nyy));
-    const double A = double(a);
-
-    const float R = float(A / double(b));
-    const double r = double(R);
+    const plate_detail::SeriesPlate plate(a, b, ABD, loadValues);
+    const double Nxx = plate.Nxx;
+    const double Nyy = plate.Nyy;
+    const double A = plate.A;
+    const double r = plate.r;
 
     // The parts of the in-plane load term Nmn that depend on m alone or on n
     // alone, each formed once by the very operations that form it inside the
@@ -90,16 +86,15 @@ void convergenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMat
             const double fn = double(n);
             const auto nk = static_cast<std::size_t>(k);
             const float Q = loadCoefficient(m, n);
-            const float Dmn = plate_detail::modeStiffness(fm, fn, R, D);
+            const float Dmn = plate_detail::modeStiffness(fm, fn, plate.R, plate.D);
             const float Nmn = float(loadScale * (loadM[mi] + loadN[nk]));
             const float DEN = float(double(Dmn) + double(Nmn));
             term[mi][nk] = double(Q) / double(DEN);
         }
     }
 
-    const double B = double(b);
     for (int j = 1; j <= steps; ++j) {
-        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(termSum(term, j)));
+        centerDeflection(j) = plate.deflection(termSum(term, j));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "plate/bending_terms.h"
 #include "state/analysis_state.h"
 
 namespace keldrim::plate_detail {
@@ -39,6 +40,33 @@ inline OddTable oddSines(int steps, double divisor)
     }
     return table;
 }
+
+// What every term of a study reads, formed once: the bending entries, the
+// in-plane loads, the plate's sides and its aspect ratio R (a float, as the
+// series forms it).
+struct SeriesPlate {
+    BendingEntries D;
+    double Nxx;
+    double Nyy;
+    double A;
+    double B;
+    float R;
+    double r;
+
+    SeriesPlate(float a, float b, const LaminateMatrix& ABD, const LoadSlots& loadValues)
+        : D(bendingEntries(ABD)), Nxx(double(loadValues(LoadSlot::Nxx))),
+          Nyy(double(loadValues(LoadSlot::Nyy))), A(double(a)), B(double(b)),
+          R(float(A / B)), r(double(R))
+    {
+    }
+
+    // The centre deflection of a sum S of the terms Q / DEN.
+    float deflection(float S) const
+    {
+        const double pi = double(kPi);
+        return float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(S));
+    }
+};
 
 // Uniform pressure q: Q = 16 q sin(m pi / 2) sin(n pi / 2) / (pi^2 m n).
 struct UniformCoefficients {

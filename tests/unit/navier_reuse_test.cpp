@@ -24,8 +24,6 @@
 namespace keldrim {
 namespace {
 
-using plate_detail::BendingEntries;
-using plate_detail::bendingEntries;
 using plate_detail::modeStiffness;
 using plate_detail::PatchCoefficients;
 using plate_detail::PointCoefficients;
@@ -41,13 +39,11 @@ void referenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatri
 {
     const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
-    const BendingEntries D = bendingEntries(ABD);
-    const double Nxx = double(loadValues(LoadSlot::Nxx));
-    const double Nyy = double(loadValues(LoadSlot::Nyy));
-    const double A = double(a);
-
-    const float R = float(A / double(b));
-    const double r = double(R);
+    const plate_detail::SeriesPlate plate(a, b, ABD, loadValues);
+    const double Nxx = plate.Nxx;
+    const double Nyy = plate.Nyy;
+    const double A = plate.A;
+    const double r = plate.r;
     for (int j = 1; j <= steps; ++j) {
         float S = 0.0f;
         for (int m = 1; m <= 2 * j - 1; m += 2) {
@@ -55,14 +51,13 @@ void referenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatri
             for (int n = 1; n <= 2 * j - 1; n += 2) {
                 const double fn = double(n);
                 const float Q = loadCoefficient(m, n);
-                const float Dmn = modeStiffness(fm, fn, R, D);
+                const float Dmn = modeStiffness(fm, fn, plate.R, plate.D);
                 const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
                 const float DEN = float(double(Dmn) + double(Nmn));
                 S = float(double(Q) / double(DEN) + double(S));
             }
         }
-        const double B = double(b);
-        centerDeflection(j) = float(((((r * B) / pi) * ((r * B) / pi)) * (((r * B) / pi) * ((r * B) / pi))) * double(S));
+        centerDeflection(j) = plate.deflection(S);
     }
 }
 
