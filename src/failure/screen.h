@@ -125,18 +125,6 @@ inline StressBox stressBox(const Vector3d (&a)[2], const Vector3d (&b)[2], doubl
     return box;
 }
 
-// The box of one point: a, b its stresses.
-inline StressBox pointBox(const Vector3d& a, const Vector3d& b, double L)
-{
-    StressBox box;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const double c = a[i] + L * b[i];
-        box.lo[i] = a[i] < c ? a[i] : c;
-        box.hi[i] = a[i] < c ? c : a[i];
-    }
-    return box;
-}
-
 // Upper bounds of the criteria's indices over a box: the largest of each
 // stress over its strength of its sign (u), then each criterion's terms.
 class IndexBounds {

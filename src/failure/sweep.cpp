@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include "library/share_out.h"
 #include "failure/first_ply.h"
 #include "keldrim/failure.h"
-
+#include "library/share_out.h"
 
 namespace keldrim {
 

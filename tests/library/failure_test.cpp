@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -423,6 +424,92 @@ TEST(FirstPlyFailure, CrossPlyUnderNxxFailsInTheNineties)
     for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
         EXPECT_EQ(full.first[c].factor, first[c].factor);
         EXPECT_EQ(full.first[c].ply, first[c].ply);
+    }
+}
+
+// firstPlyFailure forms a point's ratios only where a bound of the criteria
+// says the point might fail before the smallest ratio found so far, the
+// likely point first; failureAnalysis forms every ratio at every point, in
+// order. The two agree bit for bit (factor, ply, position, mode, N and M),
+// ties included (the first of equal points wins), on the cases below and on
+// generated ones: stacks of up to 30 plies of one or two materials, often
+// repeated angles (ties), symmetric or not, with loads from 1e-2 to 1e2 times
+// a first-ply failure load, with and without a temperature change, and
+// F12* beyond [-1, 1] (Tsai-Wu not convex).
+void expectSameAsFullAnalysis(const Laminate& lam, const PlyLoad& load, const FailureOptions& options,
+                              const std::string& what)
+{
+    const FirstPlyFailure lean = firstPlyFailure(lam, load, options);
+    const FirstPlyFailure full = failureAnalysis(lam, plyResponse(lam, load), options).first;
+    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+        const std::string where = what + " " + std::string(criterionName(Criterion(c)));
+        EXPECT_EQ(std::memcmp(&lean[c].factor, &full[c].factor, sizeof(double)), 0)
+            << where << ": " << lean[c].factor << " and " << full[c].factor;
+        EXPECT_EQ(lean[c].ply, full[c].ply) << where;
+        EXPECT_EQ(lean[c].position, full[c].position) << where;
+        EXPECT_EQ(lean[c].mode, full[c].mode) << where;
+        EXPECT_EQ(std::memcmp(lean[c].N.data(), full[c].N.data(), sizeof(Vector3d)), 0) << where;
+        EXPECT_EQ(std::memcmp(lean[c].M.data(), full[c].M.data(), sizeof(Vector3d)), 0) << where;
+    }
+}
+
+TEST(FirstPlyFailure, SameBitsAsTheFullAnalysis)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> half;
+        PlyLoad load;
+        double f12Star;
+    };
+    const Case cases[] = {
+        // Equal points: each 90 ply of [0/90/90/0]s fails at both faces alike.
+        {"ties", {0.0f, 90.0f, 90.0f, 0.0f}, {{1e4, 0, 0}, {}, 0.0}, -0.5},
+        // Cooled past the 0 plies' transverse strength: every ratio 0.
+        {"thermal", {0.0f, 90.0f}, {{1e3, 0, 0}, {}, -2000.0}, -0.5},
+        {"no load", {0.0f, 45.0f}, {}, -0.5},
+        {"bending", {0.0f, 30.0f, -30.0f, 90.0f}, {{}, {4.0, -2.0, 1.0}, -100.0}, -0.5},
+        {"F12* beyond 1", {0.0f, 45.0f, -45.0f, 90.0f}, {{2e5, 1e5, -3e4}, {}, 50.0}, -1.6},
+        {"F12* positive", {15.0f, -75.0f}, {{-1e5, 2e5, 1e4}, {1.0, 1.0, 0.0}, 0.0}, 1.2},
+        // Loads whose ratios pass 1e50: the bounds give way to every point.
+        {"tiny load", {0.0f, 45.0f}, {{1e-48, 0, 0}, {}, 0.0}, -0.5},
+        {"huge load", {0.0f, 45.0f}, {{1e60, -1e59, 0}, {}, 0.0}, -0.5},
+    };
+    for (const Case& c : cases) {
+        expectSameAsFullAnalysis(stack(c.half), c.load, {c.f12Star}, c.name);
+    }
+
+    // Generated cases (a linear congruential sequence: the same ones each run).
+    std::uint64_t seed = 12345;
+    auto uniform = [&] {  // in [-1, 1)
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) * 0x1.0p-52 - 1.0;
+    };
+    const Material library[] = {materials::T300_5208(), materials::AS4_3501_6(),
+                                materials::EGlassEpoxy(), materials::Kevlar49Epoxy()};
+    const float angles[] = {0.0f, 90.0f, 45.0f, -45.0f, 30.0f, -30.0f, 60.0f, -60.0f};
+    for (int n = 0; n < 400; ++n) {
+        Layup layup;
+        layup.materials = {library[n % 4], library[(n / 4) % 4]};
+        const int plies = 1 + int(15.0 * (uniform() + 1.0));
+        for (int k = 0; k < plies; ++k) {
+            const float angle = uniform() > 0.3 ? angles[int(4.0 * (uniform() + 1.0))]
+                                                : float(90.0 * uniform());
+            layup.plies.push_back({uniform() > 0.0 ? 1 : 2, angle});
+        }
+        const Laminate lam = n % 3 == 0 ? analyseLaminate(layup)
+                                        : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
+        const double scale = std::pow(10.0, 2.0 * uniform());
+        PlyLoad load{{1e5 * scale * uniform(), 1e5 * scale * uniform(), 5e4 * scale * uniform()},
+                     {20.0 * scale * uniform(), 20.0 * scale * uniform(), 10.0 * scale * uniform()},
+                     n % 3 == 1 ? 0.0 : 200.0 * uniform()};
+        if (n % 7 == 0) {
+            load.N = {};
+        }
+        if (n % 11 == 0) {
+            load.M = {};
+        }
+        const double f12Star = n % 5 == 0 ? 1.5 * uniform() : -0.5;
+        expectSameAsFullAnalysis(lam, load, {f12Star}, "generated case " + std::to_string(n));
     }
 }
 
