@@ -7,6 +7,7 @@
 
 #include "library/record.h"
 #include "keldrim/describe.h"
+#include "run_problem.h"
 #include "run/driver.h"
 #include "state/analysis_state.h"
 
@@ -45,3 +46,16 @@ const char* keldrim_result()
 }
 
 }  // extern "C"
+
+namespace keldrim::web {
+
+std::optional<RunProblem> lastRunProblem()
+{
+    if (!runState || runStatus != 0) {
+        return std::nullopt;
+    }
+    const AnalysisState& s = *runState;
+    return RunProblem{layupOf(s.materials, s.laminate), plateOf(s.plate), loadingOf(s.loadCase)};
+}
+
+}  // namespace keldrim::web

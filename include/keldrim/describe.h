@@ -5,6 +5,7 @@
 // leading blanks trimmed) beside the value itself.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -133,5 +134,110 @@ std::vector<Warning> warnings(const Laminate& laminate, const Plate& plate,
 // "value": ...} (a value JSON cannot hold as the string "NaN", "Infinity" or
 // "-Infinity"; finite values with 9 significant digits, which name the float).
 std::string toJson(const Description& description);
+
+// ---- the library's analyses beyond the program's -----------------------------
+// Descriptions of what the program's report does not hold (the general
+// solution, the ply stresses, the stiffness matrices, a material from the
+// library), each number with its text: the report's E12.6 field (resultText)
+// for results, or the shortest text that reads back as the same float for an
+// input a caller types again.
+
+struct RitzComparison;  // keldrim/ritz.h
+struct PlyResponse;     // keldrim/failure.h
+struct PlyFailure;
+
+// The shortest decimal text that reads back (as the dialogue reads a number)
+// as exactly this float: "1.81e+11", "0.28", "-2000". "NaN", "Infinity" or
+// "-Infinity" for a value that is not finite.
+std::string inputText(float value);
+
+// A relative difference in per cent with one decimal and its sign
+// ("+3.2 %"); "NaN %" where it is not a number.
+std::string percentText(double relative);
+
+// A relative change in per cent with two significant digits ("0.012 %",
+// "3.1e-05 %"); "infinite" where it is not finite.
+std::string changeText(double relative);
+
+// A 6 x 6 matrix of the laminate ([ABD] or [abd]) in the report's field for
+// it (E12.5), row by row.
+struct MatrixDescription {
+    std::string name;                         // "[ABD]" or "[abd]"
+    std::vector<std::vector<Value>> rows;     // 6 rows of 6
+};
+std::vector<MatrixDescription> describeStiffness(const Laminate& laminate);
+
+// The general solution beside each value the closed form prints
+// (compareWithRitz). A value that does not exist has an empty text.
+struct ComparedLine {
+    std::string label;       // "critical Nxx", "critical Nxx, first condition", ...
+    Value generalSolution;   // at `terms`
+    Value coarse;            // at `coarseTerms`
+    Value printed;           // the closed form's, as the report prints it
+    std::string difference;  // (general - printed) / |printed| in per cent, or ""
+    std::string change;      // |v(M) - v(M - 2)| / |v(M)| in per cent
+};
+struct GeneralSolutionDescription {
+    std::string quantity;  // "the critical Nxx", "the centre deflection", ...
+    int terms = 0;
+    int coarseTerms = 0;
+    std::vector<ComparedLine> lines;
+    // Whether the closed form holds exactly (every ply within the dialogue's
+    // angle rule: D16 and D26 small), so that the general solution only
+    // approaches it.
+    bool closedFormHolds = false;
+    std::vector<std::string> notes;  // S4-type supports assumed, past buckling
+};
+GeneralSolutionDescription describeGeneralSolution(const Laminate& laminate,
+                                                   const Loading& loading,
+                                                   const RitzComparison& comparison);
+
+// The stresses in every ply at its bottom, middle and top (ply axes), and
+// the first-ply failure of each criterion when the materials have strengths.
+struct PlyStressLine {
+    int ply = 0;           // 1 at the bottom
+    std::string position;  // "bottom", "middle", "top"
+    Value z;
+    Value sigma1;
+    Value sigma2;
+    Value tau12;
+};
+struct FirstPlyFailureLine {
+    std::string criterion;  // "maximum stress", "maximum strain", "Tsai-Hill", "Tsai-Wu", "Hashin"
+    Value factor;           // the strength ratio: the load times it fails the ply
+    int ply = 0;            // 0 where no factor fails a ply
+    std::string position;
+    std::string mode;
+};
+struct PlyStressDescription {
+    std::vector<NamedValue> load;  // Nxx, Nyy, Nxy, Mxx, Myy, Mxy, dT
+    std::vector<PlyStressLine> points;
+    std::vector<FirstPlyFailureLine> firstPlyFailure;  // empty without strengths
+    // The first-ply failure of the smallest factor (the first criterion of
+    // the list where several are equal), or 0.
+    int criticalPly = 0;
+};
+// `failure` holds the five criteria (keldrim/failure.h's FirstPlyFailure,
+// by Criterion) or is empty.
+PlyStressDescription describePlyStresses(const Laminate& laminate, const PlyResponse& response,
+                                         std::span<const PlyFailure> failure);
+
+// A material of the library (keldrim/failure.h, materials::byName) as the
+// dialogue would be given it: in SI units (Pa, m) and in N, mm and MPa, each
+// value the text that reads back as the value (the conversion formed in
+// double from the library's floats and rounded once).
+struct MaterialPreset {
+    std::string name;  // "T300_5208"
+    std::string title; // "T300/5208 carbon/epoxy"
+    // E11, E22, NU12, G12, ALP11, ALP22, thickness; then Xt, Xc, Yt, Yc, S.
+    std::vector<std::string> si;
+    std::vector<std::string> millimetres;
+};
+std::vector<MaterialPreset> materialPresets();
+
+std::string toJson(const GeneralSolutionDescription& description);
+std::string toJson(const PlyStressDescription& description);
+std::string toJson(const std::vector<MatrixDescription>& matrices);
+std::string toJson(const std::vector<MaterialPreset>& presets);
 
 }  // namespace keldrim

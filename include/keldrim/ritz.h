@@ -173,6 +173,10 @@ struct RitzCompared {
     // (value - closedForm) / |closedForm|: the general solution against the
     // printed value (NaN where either is missing).
     double difference = 0.0;
+    // The buckling cases: the mode at value, as RitzBuckling's shapes hold
+    // it (terms x terms coefficients, the largest +1); empty for the
+    // deflection cases and where value does not exist.
+    std::vector<double> shape;
 };
 struct RitzComparison {
     Case kind = Case::SinusoidalS4;

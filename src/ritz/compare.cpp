@@ -89,11 +89,15 @@ RitzComparison compareWithRitz(const Laminate& laminate, const Plate& plate, con
             out.first = compared(smallest(r.factorPositive, r.factorNegative),
                                  smallest(r.coarseFactorPositive, r.coarseFactorNegative),
                                  closedValue(printed));
+            out.first.shape = out.first.value == r.factorPositive ? r.shapePositive
+                                                                 : r.shapeNegative;
         } else {
             out.first = compared(r.factorPositive, r.coarseFactorPositive,
                                  closedValue(b.critical1.Nxx));
+            out.first.shape = r.shapePositive;
             out.second = compared(r.factorNegative, r.coarseFactorNegative,
                                   closedValue(b.critical2.Nxx));
+            out.second->shape = r.shapeNegative;
         }
         return out;
     }
@@ -113,6 +117,10 @@ RitzComparison compareWithRitz(const Laminate& laminate, const Plate& plate, con
                 ? std::nullopt
                 : std::optional<double>(double(printed));
         out.first = compared(r.criticalTemperature, coarse, closedT, assembly);
+        if (r.criticalTemperature) {
+            const bool positive = smallest(r.deltaTPositive, r.deltaTNegative) == r.deltaTPositive;
+            out.first.shape = positive ? r.shapePositive : r.shapeNegative;
+        }
         return out;
     }
 
