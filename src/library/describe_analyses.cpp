@@ -315,18 +315,16 @@ std::vector<MaterialPreset> materialPresets()
         const Material m = materials::byName(name);
         const Strengths s = m.strengths.value_or(Strengths{});
         const double si[12] = {m.E11, m.E22, m.NU12, m.G12, m.ALP11, m.ALP22, m.thickness,
-                               s.Xt,  s.Xc,  s.Yt,   s.Yc,  s.S, 0.0};
+                               s.Xt,  s.Xc,  s.Yt,   s.Yc,  s.S};
         // N, mm, MPa: moduli and strengths / 1e6, the thickness * 1e3.
         const double scale[12] = {1e-6, 1e-6, 1.0, 1e-6, 1.0, 1.0, 1e3,
-                                  1e-6, 1e-6, 1e-6, 1e-6, 1e-6, 1.0};
+                                  1e-6, 1e-6, 1e-6, 1e-6, 1e-6};
         MaterialPreset p{std::string(name), i < std::size(titles) ? titles[i] : std::string(name),
                          {}, {}};
         for (int k = 0; k < 12; ++k) {
             p.si.push_back(inputText(float(si[k])));
             p.millimetres.push_back(inputText(float(si[k] * scale[k])));
         }
-        p.si.pop_back();
-        p.millimetres.pop_back();
         out.push_back(std::move(p));
         ++i;
     }

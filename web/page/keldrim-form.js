@@ -585,8 +585,8 @@ const KeldrimForm = (function () {
   }
 
   // The README's worked example, filled in at the start.
-  const DEFAULT = ['N', '1', '181E9 10.3E9 0.28 7.17E9', '0.02E-6 22.5E-6', '0.000125', 'Y', 'N', '3', '1 0', '1 90', '1 0',
-    'Y', '0.3', '0.2', 'Y', 'N', '2', '200', '-2000 0', 'Y', 'N', 'N', 'Y', 'N'];
+  const DEFAULT = ['N', '1', '181E9 10.3E9 0.28 7.17E9', '0.02E-6 22.5E-6', '0.000125', 'Y', 'N', '6', '1 0', '1 0', '1 90',
+    '1 90', '1 0', '1 0', 'Y', '0.3', '0.2', 'Y', 'N', '2', '200', '-2000 0', 'Y', 'N', 'N', 'Y', 'N'];
 
   function start(presetList) {
     presets = presetList || [];

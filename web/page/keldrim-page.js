@@ -45,6 +45,26 @@
   let ready = false;
 
   let scriptBox = null;
+  // Beside the result: the library's analyses of the last run, a sweep, the
+  // runs kept (keldrim-bench.js); the form writes the dialogue's answers
+  // (keldrim-form.js). Both load after the first question.
+  let bench = null;
+  async function startWorkbench() {
+    bench = KP.createBench({ root: $('bench'), strengths: () => KeldrimForm.strengths() });
+    let presets = [];
+    try {
+      const m = await runs.instance();
+      presets = JSON.parse(m.UTF8ToString(m._keldrim_bench_presets()));
+    } catch (e) { /* the form offers no library materials */ }
+    KeldrimForm.start(presets);
+    // A link that holds a problem: its script is run once the program asks.
+    const linked = KeldrimForm.scriptInAddress();
+    if (linked) {
+      const wait = () => (runs.waiting() ? KeldrimForm.runScript(linked, 'Running the script of the link.') : setTimeout(wait, 30));
+      wait();
+      KeldrimForm.fillFromScript(linked, false);
+    }
+  }
   const terminal = KP.createTerminal({
     container: $('terminal'), pane: $('terminal-pane'), runBar: $('run-bar'),
     hooks: {
@@ -67,6 +87,7 @@
       announce: (text) => { $('terminal-said').textContent = text; },
       asking: () => askedFirst(),
       drawingLoaded: () => later,
+      runEnded: (info) => { if (bench) bench.runEnded(Object.assign({ report: store.texts()['answer.txt'] }, info)); },
     },
   });
   terminal.onData(runs.onKeys);
@@ -108,6 +129,14 @@
     cursorBox: terminal.cursorBox,
     // The terminal's columns and font size.
     terminalSize: terminal.size,
+    // The library's analyses beside the last result (null before the form
+    // and the workbench have loaded), the last sweep, its time in ms and how
+    // many sweeps have ended, and the runs kept in the browser.
+    bench: () => bench && bench.data(),
+    sweep: () => bench && bench.lastSweep(),
+    sweepTime: () => bench && bench.sweepTime(),
+    sweepsDone: () => (bench ? bench.sweepsDone() : 0),
+    keptRuns: () => (bench ? bench.history() : Promise.resolve([])),
   };
 
   (async () => {
@@ -130,6 +159,7 @@
       Promise.all([loadStyle('xterm.css'), loadScript('xterm.js')]).then(() => terminal.attach()),
       loadScript('keldrim-draw.js'),
       loadScript('keldrim-examples.js').then(() => scriptBox.offer(window.KELDRIM_EXAMPLES)),
+      Promise.all([loadScript('keldrim-form.js'), loadScript('keldrim-bench.js')]).then(startWorkbench),
     ]).catch((e) => { $('run-status').textContent = 'The page could not load all of its parts: ' + e.message; });
     laterLoaded();
     ready = true;

@@ -254,6 +254,7 @@
       lastResult = result;
       showResult(result);
       lastAnswers = current.taken.filter((item) => !item.end);
+      if (hooks.runEnded) hooks.runEnded({ module: m, status, result, answers: lastAnswers.map((item) => item.text) });
       run = null;
       runsEnded++;
       let text;
@@ -342,6 +343,17 @@
         return true;
       },
       start: startRun,
+      // A module of the program that runs nothing, for what the library
+      // answers apart from a run.
+      instance() {
+        return createKeldrim({
+          instantiateWasm(imports, receive) {
+            WebAssembly.instantiate(wasmModule, imports).then((instance) => receive(instance, wasmModule));
+            return {};
+          },
+          keldrimNextLine: () => {},
+        });
+      },
       liveModule() { return run && run.module; },
       runs() { return runsEnded; },
       waiting() { return run !== null && run.reader !== null; },
