@@ -68,6 +68,7 @@ web: web/node_modules/.package-lock.json
 test-web: build web
 	node web/test/page.test.mjs
 	node web/test/access.test.mjs
+	node web/test/bench.test.mjs
 	node web/test/node-saves.test.mjs
 	@if [ -d ../shared/golden ]; then \
 	  python3 ../shared/golden/check build-web/keldrim-node && \

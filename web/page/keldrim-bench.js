@@ -59,7 +59,7 @@
       const row = body.insertRow();
       r.forEach((c, i) => row.appendChild(html(i === 0 ? 'th' : 'td', i === 0 ? { scope: 'row' } : {}, c)));
     }
-    const box = html('div', { class: 'table-box' });
+    const box = html('div', { class: 'table-box', tabindex: 0, role: 'region', 'aria-label': caption || headings.filter((h) => h).join(', ') });
     box.appendChild(t);
     return box;
   }
@@ -93,13 +93,13 @@
     s.appendChild(html('p', { class: 'note' }, general.closedFormHolds
       ? `Every ply is at 0 or 90 degrees: the closed form holds, and the general solution (${general.terms} terms per direction) approaches it.`
       : `Some plies are at other angles: the closed form drops D16 and D26, the general solution (${general.terms} terms per direction) keeps them.`));
-    const headings = ['', 'printed (closed form)', `general, ${general.terms} terms`, 'difference',
+    const headings = ['value', 'printed (closed form)', `general, ${general.terms} terms`, 'difference',
       `general, ${general.coarseTerms} terms`, `change from ${general.coarseTerms} to ${general.terms} terms`];
     const rows = general.lines.map((l) => [l.label, l.printed.text || 'none', l.generalSolution.text || 'none',
       l.difference || '', l.coarse.text || 'none', l.change]);
     s.appendChild(table(headings, rows));
     for (const n of general.notes) s.appendChild(html('p', { class: 'warning' }, n));
-    return { section: s, csv: () => csv(headings.map((h, i) => (i === 0 ? 'value' : h)), rows) };
+    return { section: s, csv: () => csv(headings, rows) };
   }
 
   // The mode over the plate, seen from above: bands of a tenth of its
@@ -207,7 +207,7 @@
     const texts = [];
     for (const m of stiffness) {
       const rows = m.rows.map((r, i) => [String(i + 1)].concat(r.map((v) => v.text)));
-      s.appendChild(table(['', '1', '2', '3', '4', '5', '6'], rows, m.name));
+      s.appendChild(table(['row', '1', '2', '3', '4', '5', '6'], rows, m.name));
       texts.push(m.name, ...m.rows.map((r) => r.map((v) => v.text)));
     }
     return {

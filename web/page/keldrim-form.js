@@ -501,7 +501,7 @@ const KeldrimForm = (function () {
     const head = plyTable.createTHead().insertRow();
     for (const t of ['Ply', 'Material', 'Angle (degrees)']) head.appendChild(node('th', { scope: 'col' }, t));
     plyTable.appendChild(node('tbody'));
-    const plyBox = node('div', { class: 'table-box' });
+    const plyBox = node('div', { class: 'table-box', tabindex: 0, role: 'region', 'aria-label': 'the plies typed' });
     plyBox.appendChild(plyTable);
     root.appendChild(plyBox);
     const plyButtons = node('p', { class: 'controls' });
