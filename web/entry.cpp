@@ -54,8 +54,8 @@ std::optional<RunProblem> lastRunProblem()
     if (!runState || runStatus != 0) {
         return std::nullopt;
     }
-    const AnalysisState& s = *runState;
-    return RunProblem{layupOf(s.materials, s.laminate), plateOf(s.plate), loadingOf(s.loadCase)};
+    const RunResults run = runResults(*runState);
+    return RunProblem{run.laminate.layup, run.plate, run.loading};
 }
 
 }  // namespace keldrim::web

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "api/exact_arithmetic.h"
+#include "library/exact_arithmetic.h"
 #include "keldrim/describe.h"
 #include "keldrim/failure.h"
 #include "keldrim/ritz.h"
@@ -224,7 +224,7 @@ std::string changeText(double relative)
 
 std::vector<MatrixDescription> describeStiffness(const Laminate& laminate)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     std::vector<MatrixDescription> out;
     for (const auto& [name, matrix] : {std::pair{"[ABD]", &laminate.ABD}, {"[abd]", &laminate.abd}}) {
         MatrixDescription d{name, {}};
@@ -244,7 +244,7 @@ GeneralSolutionDescription describeGeneralSolution(const Laminate& laminate,
                                                    const Loading& loading,
                                                    const RitzComparison& comparison)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     GeneralSolutionDescription d;
     d.quantity = quantityOf(loading);
     d.terms = comparison.terms;
@@ -271,7 +271,7 @@ GeneralSolutionDescription describeGeneralSolution(const Laminate& laminate,
 PlyStressDescription describePlyStresses(const Laminate& laminate, const PlyResponse& response,
                                          std::span<const PlyFailure> failure)
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     PlyStressDescription d;
     const PlyLoad& l = response.load;
     const char* const keys[7] = {"nxx", "nyy", "nxy", "mxx", "myy", "mxy", "deltaT"};
@@ -306,7 +306,7 @@ PlyStressDescription describePlyStresses(const Laminate& laminate, const PlyResp
 
 std::vector<MaterialPreset> materialPresets()
 {
-    const api_detail::ExactArithmetic exact;
+    const library_detail::ExactArithmetic exact;
     const char* const titles[] = {"T300/5208 carbon/epoxy", "AS4/3501-6 carbon/epoxy",
                                   "E-glass/epoxy", "Kevlar 49/epoxy"};
     std::vector<MaterialPreset> out;
