@@ -79,6 +79,7 @@ test-web: build web
 # from the tests of what the page does).
 perf-web: web
 	node web/test/load-speed.mjs
+	node web/test/sweep-speed.mjs
 
 clean-web:
 	rm -rf build-web build-emscripten build-web-test

@@ -97,7 +97,9 @@
       `general, ${general.coarseTerms} terms`, `change from ${general.coarseTerms} to ${general.terms} terms`];
     const rows = general.lines.map((l) => [l.label, l.printed.text || 'none', l.generalSolution.text || 'none',
       l.difference || '', l.coarse.text || 'none', l.change]);
-    s.appendChild(table(headings, rows));
+    // One column for each value, so that it fits a phone.
+    s.appendChild(table([''].concat(rows.map((r) => r[0])).map((h, i) => (i === 0 ? 'the value' : h)),
+      headings.slice(1).map((h, k) => [h].concat(rows.map((r) => r[k + 1]))), 'The printed value and the general solution'));
     for (const n of general.notes) s.appendChild(html('p', { class: 'warning' }, n));
     return { section: s, csv: () => csv(headings, rows) };
   }
