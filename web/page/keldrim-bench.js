@@ -305,8 +305,29 @@
     let lastSweep = null;
     let sweepMs = null;
 
-    function sweep() {
+    // The sweep runs once the note saying so is drawn (it holds the page
+    // while it computes).
+    let sweepsDone = 0;
+    function startSweep() {
       if (!lastModule || !lastResult) {
+        sweepNote.textContent = 'A sweep varies the last run\'s problem: run one to its report first.';
+        return;
+      }
+      go.disabled = true;
+      sweepNote.textContent = 'Sweeping…';
+      const module = lastModule;
+      requestAnimationFrame(() => setTimeout(() => {
+        try {
+          sweep(module);
+        } finally {
+          go.disabled = false;
+          sweepsDone++;
+        }
+      }, 0));
+    }
+
+    function sweep(module) {
+      if (!module || !lastResult) {
         sweepNote.textContent = 'A sweep varies the last run\'s problem: run one to its report first.';
         return null;
       }
@@ -318,7 +339,7 @@
         return null;
       }
       const started = performance.now();
-      const json = lastModule.ccall('keldrim_bench_sweep', 'string',
+      const json = module.ccall('keldrim_bench_sweep', 'string',
         ['number', 'number', 'number', 'number', 'number', 'string'],
         [Number(param.value), Number(ply.value) || 0, a, b, n, strengths()]);
       sweepMs = performance.now() - started;
@@ -348,7 +369,7 @@
       sweepOut.appendChild(csvButton('sweep.csv', 'Sweep as CSV', () => csv(headings, rows)));
       return data;
     }
-    go.addEventListener('click', sweep);
+    go.addEventListener('click', startSweep);
 
     // ---- Runs kept in the browser (IndexedDB), to compare two.
     let runStore = null;
@@ -468,11 +489,11 @@
 
     return {
       runEnded,
-      sweep,
       // For tests: the last answers of the workbench, and the last sweep's time.
       data: () => benchData,
       lastSweep: () => lastSweep,
       sweepTime: () => sweepMs,
+      sweepsDone: () => sweepsDone,
       history: keptRuns,
     };
   };

@@ -165,6 +165,24 @@ async function main() {
     };
 
     let buckled;
+    // A sweep of the last run's problem through the page's controls.
+    const sweepOf = async (parameter, from, to, count) => {
+      const done = await page.evaluate((parameter, from, to, count) => {
+        document.querySelector('#sweep-parameter').value = parameter;
+        document.querySelector('#sweep-ply').value = '1';
+        document.querySelector('#sweep-from').value = String(from);
+        document.querySelector('#sweep-to').value = String(to);
+        document.querySelector('#sweep-count').value = String(count);
+        document.querySelector('#sweep-run').click();
+        return window.keldrim.sweepsDone();
+      }, parameter, from, to, count);
+      await waitFor(page, (n) => window.keldrim.sweepsDone() > n, 'the sweep', done);
+      return page.evaluate(() => ({
+        sweep: window.keldrim.sweep(),
+        curves: [...document.querySelectorAll('#sweep svg.sweep path.curve')].map((p) => p.dataset.series),
+        csv: !!document.querySelector('#sweep button.csv'),
+      }));
+    };
     await check('beside a buckling result: the general solution, the program\'s own warning\'s numbers, its mode drawn', async () => {
       buckled = await setUpAnglePly('[±45]2s', '5', { growth: '1', held: '0' });
       const native = runNative(buckled.script.split('\n').slice(0, -1));
@@ -232,18 +250,7 @@ async function main() {
 
     await check('a sweep of theta of [±θ]2s: the general solution at 45 is the single run\'s, and 91 points are drawn', async () => {
       await setUpAnglePly('[±45]2s', '5', { growth: '1', held: '0' });
-      const sweep = await page.evaluate(() => {
-        document.querySelector('#sweep-parameter').value = '2';
-        document.querySelector('#sweep-from').value = '0';
-        document.querySelector('#sweep-to').value = '90';
-        document.querySelector('#sweep-count').value = '91';
-        document.querySelector('#sweep-run').click();
-        return {
-          sweep: window.keldrim.sweep(),
-          curves: [...document.querySelectorAll('#sweep svg.sweep path.curve')].map((p) => p.dataset.series),
-          csv: !!document.querySelector('#sweep button.csv'),
-        };
-      });
+      const sweep = await sweepOf('2', 0, 90, 91);
       assert.equal(sweep.sweep.points.length, 91);
       const at45 = sweep.sweep.points[45];
       assert.equal(at45.x.text, '45');
@@ -253,6 +260,15 @@ async function main() {
       assert.deepEqual(sweep.curves, ['printed', 'generalSolution']);
       assert.ok(sweep.csv);
       await page.screenshot({ path: path.join(shotDir, 'bench-sweep.png'), fullPage: true });
+    });
+
+    await check('a sweep of each other parameter over the run\'s own value gives the run\'s general solution', async () => {
+      // ply 1 at its 45 degrees; a/b = 0.3 / 0.2; the held Nyy of 0.
+      for (const [parameter, from, to] of [['1', 45, 45], ['3', 1.5, 1.5], ['4', 0, 0]]) {
+        const sweep = await sweepOf(parameter, from, to, 2);
+        assert.equal(sweep.sweep.points.length, 2, parameter);
+        for (const p of sweep.sweep.points) assert.deepEqual(p.result.lines, buckled.bench.general.lines, `parameter ${parameter}`);
+      }
     });
 
     await check('the last runs are kept in the browser and two of them compared', async () => {

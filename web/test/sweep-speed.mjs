@@ -23,22 +23,25 @@ async function main() {
     await waitFor(page, () => window.keldrim && window.keldrim.bench(), 'the run and the general solution beside it');
     const times = [];
     for (let k = 0; k < SWEEPS; k++) {
-      times.push(await page.evaluate(() => {
+      await page.evaluate(() => {
         document.querySelector('#sweep-parameter').value = '2';
         document.querySelector('#sweep-from').value = '0';
         document.querySelector('#sweep-to').value = '90';
         document.querySelector('#sweep-count').value = '91';
-        const started = performance.now();
+        window.sweepStarted = performance.now();
         document.querySelector('#sweep-run').click();
+      });
+      await waitFor(page, (k) => window.keldrim.sweepsDone() > k, 'the sweep', k);
+      times.push(await page.evaluate(() => {
         const points = window.keldrim.sweep().points.filter((p) => p.result.lines).length;
         if (points !== 91) throw new Error(`${points} points computed`);
-        return { wasm: window.keldrim.sweepTime(), drawn: performance.now() - started };
+        return { wasm: window.keldrim.sweepTime(), drawn: performance.now() - window.sweepStarted };
       }));
     }
     const sorted = times.map((t) => Math.round(t.drawn)).sort((p, q) => p - q);
     median = sorted[1];
     console.log(`91-point angle sweep with the general buckling solution: ${times.map((t) => Math.round(t.wasm)).join(', ')} ms ` +
-                `in the WebAssembly, ${times.map((t) => Math.round(t.drawn)).join(', ')} ms drawn (median ${median} ms, target ${TARGET_MS} ms)`);
+                `in the WebAssembly, ${times.map((t) => Math.round(t.drawn)).join(', ')} ms from the click to the curve drawn (median ${median} ms, target ${TARGET_MS} ms)`);
   }, { what: 'measured' });
   assert.ok(median <= TARGET_MS, `the sweep takes ${median} ms > ${TARGET_MS} ms`);
 }
