@@ -91,6 +91,7 @@ async function main() {
   const requests = [];
   try {
     const { page, errors } = await openPage(browser, origin + '/', requests, { width: 1280, height: 800 });
+    await waitFor(page, () => typeof KeldrimForm !== 'undefined' && document.querySelector('#form-run') && window.keldrim.ready(), 'the form');
     const runsNow = () => page.evaluate(() => window.keldrim.runs());
     const runForm = async () => {
       const before = await runsNow();
