@@ -155,19 +155,26 @@
     const z0 = Math.min(...zs);
     const z1 = Math.max(...zs);
     const Y = (z) => 30 + (z - z0) / (z1 - z0 || 1) * H;
-    const panelW = (WIDTH - 20) / 3;
+    const LEFT = 34;
+    const panelW = (WIDTH - LEFT - 10) / 3;
     if (plies.criticalPly > 0) {
       const p = points.filter((q) => q.ply === plies.criticalPly);
       const top = Y(Math.min(...p.map((q) => num(q.z.value))));
       const bottom = Y(Math.max(...p.map((q) => num(q.z.value))));
-      svg.appendChild(el('rect', { x: 10, y: top, width: WIDTH - 20, height: Math.max(2, bottom - top), fill: '#ffe3a3', class: 'critical', 'data-ply': plies.criticalPly }));
+      svg.appendChild(el('rect', { x: 4, y: top, width: WIDTH - 14, height: Math.max(2, bottom - top), fill: '#ffe3a3', class: 'critical', 'data-ply': plies.criticalPly }));
     }
     for (let k = 0; k <= nPlies; k++) {
       const z = k < nPlies ? num(points[3 * k].z.value) : num(points[3 * nPlies - 1].z.value);
-      svg.appendChild(el('line', { x1: 10, x2: WIDTH - 10, y1: Y(z), y2: Y(z), stroke: '#c9d0d6' }));
+      svg.appendChild(el('line', { x1: LEFT, x2: WIDTH - 10, y1: Y(z), y2: Y(z), stroke: '#c9d0d6' }));
+      // The ply's number beside it, where the plies are tall enough.
+      if (k < nPlies && H / nPlies >= 13) {
+        const mid = Y(num(points[3 * k + 1].z.value));
+        text(svg, LEFT - 6, mid + 4, String(points[3 * k].ply), { 'text-anchor': 'end', 'font-size': 12, fill: MUTED });
+      }
     }
+    text(svg, 4, 18, 'ply', { 'font-size': 12, fill: MUTED });
     [['sigma1', 'σ1'], ['sigma2', 'σ2'], ['tau12', 'τ12']].forEach(([key, name], c) => {
-      const x0 = 10 + c * panelW + 8;
+      const x0 = LEFT + c * panelW + 8;
       const w = panelW - 16;
       const values = points.map((p) => num(p[key].value));
       let big = 0;
