@@ -147,8 +147,9 @@ struct PlyResponse;     // keldrim/failure.h
 struct PlyFailure;
 
 // The shortest decimal text that reads back (as the dialogue reads a number)
-// as exactly this float: "1.81e+11", "0.28", "-2000". "NaN", "Infinity" or
-// "-Infinity" for a value that is not finite.
+// as exactly this float, plain where that is no longer: "1.81e+11", "0.28",
+// "-2000", "181000". "NaN", "Infinity" or "-Infinity" for a value that is
+// not finite.
 std::string inputText(float value);
 
 // A relative difference in per cent with one decimal and its sign
@@ -225,7 +226,8 @@ PlyStressDescription describePlyStresses(const Laminate& laminate, const PlyResp
 // A material of the library (keldrim/failure.h, materials::byName) as the
 // dialogue would be given it: in SI units (Pa, m) and in N, mm and MPa, each
 // value the text that reads back as the value (the conversion formed in
-// double from the library's floats and rounded once).
+// double from the shortest text of the library's float, the figure it was
+// given, and rounded once).
 struct MaterialPreset {
     std::string name;  // "T300_5208"
     std::string title; // "T300/5208 carbon/epoxy"

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -192,11 +194,23 @@ std::string inputText(float value)
     if (std::isinf(value)) {
         return value > 0 ? "Infinity" : "-Infinity";
     }
-    char text[32] = "";
-    for (int digits = 1; digits <= 9; ++digits) {
+    // The fewest significant digits that read back; then, of the exponent
+    // form and the plain one with those digits, the shorter (the plain one
+    // where they are as long): "181000" rather than "1.81e+05".
+    char text[64] = "";
+    int digits = 1;
+    for (; digits <= 9; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, double(value));
         if (std::strtof(text, nullptr) == value) {
             break;
+        }
+    }
+    const int decimalExponent = value == 0.0f ? 0 : int(std::floor(std::log10(std::fabs(double(value)))));
+    if (decimalExponent >= -6 && decimalExponent <= 15) {
+        char plain[64];
+        std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - decimalExponent), double(value));
+        if (std::strtof(plain, nullptr) == value && std::strlen(plain) <= std::strlen(text)) {
+            return plain;
         }
     }
     return text;
@@ -321,9 +335,11 @@ std::vector<MaterialPreset> materialPresets()
                                   1e-6, 1e-6, 1e-6, 1e-6, 1e-6};
         MaterialPreset p{std::string(name), i < std::size(titles) ? titles[i] : std::string(name),
                          {}, {}};
+        // The conversion starts from the SI value's shortest text (the
+        // figure the library was given) rather than from its float.
         for (int k = 0; k < 12; ++k) {
             p.si.push_back(inputText(float(si[k])));
-            p.millimetres.push_back(inputText(float(si[k] * scale[k])));
+            p.millimetres.push_back(inputText(float(std::strtod(p.si.back().c_str(), nullptr) * scale[k])));
         }
         out.push_back(std::move(p));
         ++i;

@@ -50,10 +50,12 @@ Loading bucklingUnder(Growth growth, float held = 0.0f)
 
 TEST(InputText, ReadsBackAsTheSameFloatInTheFewestDigits)
 {
-    // Expected texts: the shortest %g form that strtof reads back exactly.
+    // Expected texts: the fewest significant digits that strtof reads back
+    // exactly, plain where that is no longer than the exponent form.
     const std::vector<std::pair<float, std::string>> cases = {
         {181.0e9f, "1.81e+11"}, {0.28f, "0.28"},       {0.000125f, "0.000125"},
-        {-2000.0f, "-2000"},    {0.1f, "0.1"},         {1.0f / 3.0f, "0.333333343"},
+        {-2000.0f, "-2000"},    {0.1f, "0.1"},         {1.0f / 3.0f, "0.33333334"},
+        {181000.0f, "181000"},  {2.0e-8f, "2e-08"},    {1.5e9f, "1.5e+09"},
         {0.0f, "0"},            {-0.0f, "-0"},
     };
     for (const auto& [value, text] : cases) {
@@ -91,7 +93,7 @@ TEST(Stiffness, TextsAreTheReportsFields)
     std::string line;
     std::getline(rows, line);
     std::getline(rows, line);  // the empty line under the heading
-    const std::vector<MatrixDescription> m = describeStiffness(laminateOf({0, 0, 90}));
+    const std::vector<MatrixDescription> m = describeStiffness(laminateOf({0, 0, 90, 90, 0, 0}));
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].name, "[ABD]");
     EXPECT_EQ(m[1].name, "[abd]");
@@ -250,6 +252,8 @@ TEST(MaterialPresets, TheLibrarysValuesInBothUnitSystems)
     EXPECT_EQ(t300.title, "T300/5208 carbon/epoxy");
     EXPECT_EQ(t300.millimetres, (std::vector<std::string>{"181000", "10300", "0.28", "7170", "2e-08", "2.25e-05",
                                                           "0.125", "1500", "1500", "40", "246", "68"}));
+    // 11 GPa is 11000 MPa, not the float 11e9 divided (11000.001).
+    EXPECT_EQ(presets.at(1).millimetres[1], "11000");
 }
 
 TEST(DescriptionJson, HoldsEveryPart)
