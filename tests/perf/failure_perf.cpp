@@ -6,6 +6,8 @@
 //   failure_perf response K   K x (plyResponse + firstPlyFailure, all five
 //                             criteria) of one analysed 24-ply laminate
 //   failure_perf mechanical K the same under N and M alone (dT = 0)
+//   failure_perf ply K        K x plyResponse alone
+//   failure_perf first K      K x firstPlyFailure(laminate, load) alone
 //   failure_perf analysis K   K x analyseLaminate(symmetricLayup(...)) of the
 //                             same 12 typed angles
 //   failure_perf sweep K      sweepFirstPlyFailure over K random 24-ply
@@ -65,7 +67,9 @@ double wallSeconds()
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: failure_perf response|analysis|sweep|laminates|speedup K\n");
+        std::fprintf(stderr,
+                     "usage: failure_perf response|mechanical|ply|first|analysis|sweep|laminates|"
+                     "speedup K\n");
         return 2;
     }
     const std::size_t K = std::strtoul(argv[2], nullptr, 10);
@@ -83,6 +87,13 @@ int main(int argc, char** argv)
             const keldrim::PlyResponse r = keldrim::plyResponse(laminate, load);
             const keldrim::FirstPlyFailure f = keldrim::firstPlyFailure(laminate, r);
             sink = r.stressPly[5][1][0] + f[3].factor;
+        }
+    } else if (std::strcmp(argv[1], "ply") == 0 || std::strcmp(argv[1], "first") == 0) {
+        const keldrim::Laminate laminate =
+            keldrim::analyseLaminate(keldrim::symmetricLayup(kMaterials, half));
+        for (std::size_t i = 0; i < K; ++i) {
+            sink = argv[1][0] == 'p' ? keldrim::plyResponse(laminate, kLoad).stressPly[5][1][0]
+                                     : keldrim::firstPlyFailure(laminate, kLoad)[3].factor;
         }
     } else if (std::strcmp(argv[1], "analysis") == 0) {
         for (std::size_t i = 0; i < K; ++i) {
