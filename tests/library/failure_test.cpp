@@ -437,10 +437,11 @@ TEST(FirstPlyFailure, CrossPlyUnderNxxFailsInTheNineties)
 // a first-ply failure load, with and without a temperature change, and
 // F12* beyond [-1, 1] (Tsai-Wu not convex).
 void expectSameAsFullAnalysis(const Laminate& lam, const PlyLoad& load, const FailureOptions& options,
-                              const std::string& what)
+                              const std::string& what, Checks checks = Checks::Made)
 {
-    const FirstPlyFailure lean = firstPlyFailure(lam, load, options);
-    const FirstPlyFailure full = failureAnalysis(lam, plyResponse(lam, load), options).first;
+    const FirstPlyFailure lean = firstPlyFailure(lam, load, options, checks);
+    const FirstPlyFailure full =
+        failureAnalysis(lam, plyResponse(lam, load, checks), options, checks).first;
     for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
         const std::string where = what + " " + std::string(criterionName(Criterion(c)));
         EXPECT_EQ(std::memcmp(&lean[c].factor, &full[c].factor, sizeof(double)), 0)
@@ -477,6 +478,15 @@ TEST(FirstPlyFailure, SameBitsAsTheFullAnalysis)
     for (const Case& c : cases) {
         expectSameAsFullAnalysis(stack(c.half), c.load, {c.f12Star}, c.name);
     }
+    // Unchecked, what the bounds cannot take: a negative strength, a ply
+    // angle that is not a number.
+    Material negative = kT300;
+    negative.strengths->Yt = -40e6;
+    const PlyLoad load{{1e5, 2e4, 0}, {1.0, 0, 0}, -50.0};
+    expectSameAsFullAnalysis(stack({0.0f, 90.0f}, negative), load, {}, "negative Yt", Checks::Skipped);
+    const Laminate nan = analyseLaminate(
+        symmetricLayup({kT300}, std::vector<Ply>{{1, 0.0f}, {1, std::nanf("")}}), Checks::Skipped);
+    expectSameAsFullAnalysis(nan, load, {}, "NaN angle", Checks::Skipped);
 
     // Generated cases (a linear congruential sequence: the same ones each run).
     std::uint64_t seed = 12345;
