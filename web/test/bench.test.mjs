@@ -8,8 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import vm from 'node:vm';
-import { serve } from './serve.mjs';
-import { launchBrowser, openPage, runNative, shotDir, top, waitFor, webDir } from './support.mjs';
+import { openPage, run, runNative, session, shotDir, top, waitFor } from './support.mjs';
 
 const examplesDir = path.join(top, 'examples');
 const EXAMPLES = fs.readdirSync(examplesDir).filter((f) => f.endsWith('.txt')).map((f) => f.slice(0, -4)).sort();
@@ -32,64 +31,52 @@ function formFunctions() {
 }
 
 async function main() {
-  let passed = 0;
-  const check = async (name, body) => {
-    await body();
-    passed++;
-    console.log(`ok ${passed} - ${name}`);
-  };
-
-  const F = formFunctions();
-  await check('the laminate notation gives the typed half, ply 1 (outside) first', async () => {
-    const cases = [
-      ['[0/±45/90]s', ['0', '45', '-45', '90']],
-      ['[0_2/90]s', ['0', '0', '90']],
-      ['[±45]2s', ['45', '-45', '45', '-45']],
-      ['[(0/90)2/∓30]s', ['0', '90', '0', '90', '-30', '30']],
-      ['[ 0 / +-45 ]', ['0', '45', '-45']],
-      ['[15.5/-0.5]s', ['15.5', '-0.5']],
-    ];
-    for (const [text, want] of cases) assert.deepEqual([...F.parseNotation(text)], want, text);
-    for (const bad of ['0/90', '[0/90', '[0//90]s', '[0/90]x', '[0]31s']) {
-      assert.throws(() => F.parseNotation(bad), (e) => /is needed|at most 30|repeat count/.test(e.message), bad);
-    }
-  });
-  await check('every ready answer file that answers straight through fills the form, whose script is the same answers', async () => {
-    const refused = [];
-    for (const name of EXAMPLES) {
-      const lines = exampleLines(name);
-      let state;
-      try {
-        state = F.stateOfScript(lines);
-      } catch (e) {
-        refused.push(name);
-        // Only a run that ends early may not be read into the form.
-        assert.ok(expected(name, 'stderr.txt') !== null, `${name}: ${e.message}`);
-        continue;
+  return session(async ({ browser, origin, check }) => {
+    const F = formFunctions();
+    await check('the laminate notation gives the typed half, ply 1 (outside) first', async () => {
+      const cases = [
+        ['[0/±45/90]s', ['0', '45', '-45', '90']],
+        ['[0_2/90]s', ['0', '0', '90']],
+        ['[±45]2s', ['45', '-45', '45', '-45']],
+        ['[(0/90)2/∓30]s', ['0', '90', '0', '90', '-30', '30']],
+        ['[ 0 / +-45 ]', ['0', '45', '-45']],
+        ['[15.5/-0.5]s', ['15.5', '-0.5']],
+      ];
+      for (const [text, want] of cases) assert.deepEqual([...F.parseNotation(text)], want, text);
+      for (const bad of ['0/90', '[0/90', '[0//90]s', '[0/90]x', '[0]31s']) {
+        assert.throws(() => F.parseNotation(bad), (e) => /is needed|at most 30|repeat count/.test(e.message), bad);
       }
-      const { lines: script, missing } = F.scriptOf(state);
-      assert.deepEqual([...missing], [], name);
-      // The same answers, blanks between values aside, and the empty line
-      // that answers PRESS ENTER TO CONTINUE.
-      const norm = (l) => l.trim().replace(/\s+/g, ' ');
-      assert.deepEqual([...script].map(norm), lines.map(norm).concat(lines[lines.length - 1] === '' ? [] : ['']), name);
-    }
-    assert.deepEqual(refused, ['trap-temperatures-one-line'], 'the files the form does not take');
-  });
-  await check('a script in the address survives base64url, any character included', async () => {
-    const text = 'N\n1\n181E9 10.3E9 0.28 7.17E9\n°µ±\t/+=\n';
-    const code = F.encodeScript(text);
-    assert.match(code, /^[A-Za-z0-9_-]+$/);
-    assert.equal(F.decodeScript(code), text);
-  });
+    });
+    await check('every ready answer file that answers straight through fills the form, whose script is the same answers', async () => {
+      const refused = [];
+      for (const name of EXAMPLES) {
+        const lines = exampleLines(name);
+        let state;
+        try {
+          state = F.stateOfScript(lines);
+        } catch (e) {
+          refused.push(name);
+          // Only a run that ends early may not be read into the form.
+          assert.ok(expected(name, 'stderr.txt') !== null, `${name}: ${e.message}`);
+          continue;
+        }
+        const { lines: script, missing } = F.scriptOf(state);
+        assert.deepEqual([...missing], [], name);
+        // The same answers, blanks between values aside, and the empty line
+        // that answers PRESS ENTER TO CONTINUE.
+        const norm = (l) => l.trim().replace(/\s+/g, ' ');
+        assert.deepEqual([...script].map(norm), lines.map(norm).concat(lines[lines.length - 1] === '' ? [] : ['']), name);
+      }
+      assert.deepEqual(refused, ['trap-temperatures-one-line'], 'the files the form does not take');
+    });
+    await check('a script in the address survives base64url, any character included', async () => {
+      const text = 'N\n1\n181E9 10.3E9 0.28 7.17E9\n°µ±\t/+=\n';
+      const code = F.encodeScript(text);
+      assert.match(code, /^[A-Za-z0-9_-]+$/);
+      assert.equal(F.decodeScript(code), text);
+    });
 
-  fs.mkdirSync(shotDir, { recursive: true });
-  const server = await serve(webDir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'keldrim-web-profile-'));
-  const browser = await launchBrowser(profile);
-  const requests = [];
-  try {
+    const requests = [];
     const { page, errors } = await openPage(browser, origin + '/', requests, { width: 1280, height: 800 });
     await waitFor(page, () => typeof KeldrimForm !== 'undefined' && document.querySelector('#form-run') && window.keldrim.ready(), 'the form');
     const runsNow = () => page.evaluate(() => window.keldrim.runs());
@@ -353,15 +340,7 @@ async function main() {
     }
     assert.deepEqual(requests.filter((u) => !u.startsWith(origin) && !u.startsWith('blob:') && !u.startsWith('data:')), [],
       'the page fetches nothing from elsewhere');
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
-  console.log(`${passed} checks passed`);
+  });
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);
