@@ -487,13 +487,13 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         return examineAll();
     }
     for (int i = 0; i < kinds.count(); ++i) {
-        const PlyKinds::Kind& kind = kinds.kind(i);
+        const KindIndex::Kind& kind = kinds.kind(i);
         const ScreenLimits& S = screenOf(i);
         if (!S.usable) {
             return examineAll();
         }
         Corners& span = spans[std::size_t(i)];
-        span = cornersOf(kind.fields, kind.z[0], kind.z[1]);
+        span = cornersOf(kinds.fields(i), kind.z[0], kind.z[1]);
         for (std::size_t end = 0; end < 2; ++end) {
             const double s1 = span.a[end][0] + span.b[end][0];
             const double s2 = span.a[end][1] + span.b[end][1];
@@ -511,7 +511,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     }
     // The likely point: the ply of the likely kind at that end of its span,
     // its bottom or its top.
-    const PlyKinds::Kind& likely = kinds.kind(likelyKind);
+    const KindIndex::Kind& likely = kinds.kind(likelyKind);
     int likelyPly = likely.first;
     for (int k = likely.first; k >= 0; k = kinds.next(k)) {
         if (double(laminate.z[std::size_t(k) + likelyEnd]) == likely.z[likelyEnd]) {
@@ -521,13 +521,13 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     }
     const std::size_t likelyPosition = likelyEnd == 0 ? 0 : 2;
     examine(std::size_t(likelyPly), likelyPosition,
-            pointState(likely.fields, double(laminate.z[std::size_t(likelyPly) + likelyEnd])), kEvery);
+            pointState(kinds.fields(likelyKind), double(laminate.z[std::size_t(likelyPly) + likelyEnd])), kEvery);
 
     // Each kind as a whole (unless it holds the likely point, whose bound
     // reaches 1), then each ply of the kind that might fail, then each point
     // of the ply.
     for (int i = 0; i < kinds.count(); ++i) {
-        const PlyKinds::Kind& kind = kinds.kind(i);
+        const KindIndex::Kind& kind = kinds.kind(i);
         const ScreenLimits& S = screenOf(i);
         unsigned criteria = kEvery;
         if (i != likelyKind) {
@@ -540,7 +540,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         for (int k = kind.first; k >= 0; k = kinds.next(k)) {
             unsigned plyCriteria = criteria;
             if (k != likelyPly && (kind.plies > 1 || i == likelyKind)) {
-                const Corners c = cornersOf(kind.fields, double(laminate.z[std::size_t(k)]),
+                const Corners c = cornersOf(kinds.fields(i), double(laminate.z[std::size_t(k)]),
                                             double(laminate.z[std::size_t(k) + 1]));
                 plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(c.a, c.b, L); });
                 if (plyCriteria == 0) {
@@ -552,7 +552,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                 if (k == likelyPly && p == likelyPosition) {
                     continue;
                 }
-                examine(std::size_t(k), p, pointState(kind.fields, z[p]), plyCriteria);
+                examine(std::size_t(k), p, pointState(kinds.fields(i), z[p]), plyCriteria);
             }
         }
     }

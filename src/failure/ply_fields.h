@@ -169,14 +169,20 @@ inline void plyFields(const Laminate& laminate, const LaminateStrains& strains, 
     f.thermalStress = {Q.stress(f.thermalStrain.at0), Q.stress(f.thermalStrain.slope)};
 }
 
-// The kinds of ply of a stack (material and angle), each with its fields
-// formed once (a stack repeats a few kinds, a symmetric one each of its own
-// twice), and the plies of each kind and the span of z they take. A ply is
-// matched with the ply below it, its mirror, then the kinds of its angle's
-// slot in a small table.
-class PlyKinds {
+// The kinds of ply of a stack (material and angle): a stack repeats a few, a
+// symmetric one each of its own twice, and whatever is formed of a ply's
+// material and angle is formed once per kind. Each kind's plies and the span
+// of z they take. A ply is matched with the ply below it, its mirror, then
+// the kinds in its slot of a small table keyed by material and angle.
+class KindIndex {
 public:
-    PlyKinds(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
+    struct Kind {
+        int first, last;  // its first and last ply
+        int plies;        // how many
+        double z[2];      // the lowest and the highest z of its plies
+    };
+
+    explicit KindIndex(const Laminate& laminate)
     {
         slots_.fill(-1);
         const std::vector<Ply>& plies = laminate.layup.plies;
@@ -210,12 +216,7 @@ public:
             const double hi = z0 < z1 ? z1 : z0;
             if (found < 0) {
                 found = count_++;
-                Kind& kind = kinds_[std::size_t(found)];
-                plyFields(laminate, strains, k, direction(p.angle), deltaT, kind.fields);
-                kind.first = kind.last = int(k);
-                kind.plies = 1;
-                kind.z[0] = lo;
-                kind.z[1] = hi;
+                kinds_[std::size_t(found)] = {int(k), int(k), 1, {lo, hi}};
             } else {
                 Kind& kind = kinds_[std::size_t(found)];
                 next_[std::size_t(kind.last)] = int(k);
@@ -229,16 +230,9 @@ public:
         }
     }
 
-    struct Kind {
-        PlyFields fields;
-        int first, last;  // its first and last ply
-        int plies;        // how many
-        double z[2];      // the lowest and the highest z of its plies
-    };
-
-    const PlyFields& operator()(std::size_t ply) const { return kind(kindOf_[ply]).fields; }
     int count() const { return count_; }
     const Kind& kind(int i) const { return kinds_[std::size_t(i)]; }
+    int of(std::size_t ply) const { return kindOf_[ply]; }
     int next(int ply) const { return next_[std::size_t(ply)]; }  // of its kind, or -1
 
 private:
@@ -251,6 +245,26 @@ private:
     std::array<int, kMaxPlies> next_;
     std::array<std::int8_t, kSlots> slots_;  // a kind per slot, or -1
     int count_ = 0;
+};
+
+// The kinds of a stack with the fields of each.
+class PlyKinds : public KindIndex {
+public:
+    PlyKinds(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
+        : KindIndex(laminate)
+    {
+        for (int i = 0; i < count(); ++i) {
+            const std::size_t k = std::size_t(kind(i).first);
+            plyFields(laminate, strains, k, direction(laminate.layup.plies[k].angle), deltaT,
+                      fields_[std::size_t(i)]);
+        }
+    }
+
+    const PlyFields& fields(int kind) const { return fields_[std::size_t(kind)]; }
+    const PlyFields& operator()(std::size_t ply) const { return fields(of(ply)); }
+
+private:
+    std::array<PlyFields, kMaxPlies> fields_;
 };
 
 // The z of a ply's bottom, middle and top.

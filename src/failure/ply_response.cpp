@@ -39,27 +39,6 @@ void requireFiniteLoad(const PlyLoad& load)
     }
 }
 
-namespace {
-
-// A field's values at a ply's bottom, middle and top.
-void fill(std::array<Vector3d, 3>& out, const Linear& f, const std::array<double, 3>& z)
-{
-    const double a0 = f.at0[0], a1 = f.at0[1], a2 = f.at0[2];
-    const double s0 = f.slope[0], s1 = f.slope[1], s2 = f.slope[2];
-    const double z0 = z[0], z1 = z[1], z2 = z[2];
-    out[0][0] = a0 + z0 * s0;
-    out[0][1] = a1 + z0 * s1;
-    out[0][2] = a2 + z0 * s2;
-    out[1][0] = a0 + z1 * s0;
-    out[1][1] = a1 + z1 * s1;
-    out[1][2] = a2 + z1 * s2;
-    out[2][0] = a0 + z2 * s0;
-    out[2][1] = a1 + z2 * s1;
-    out[2][2] = a2 + z2 * s2;
-}
-
-}  // namespace
-
 }  // namespace failure_detail
 
 using namespace failure_detail;
@@ -84,60 +63,42 @@ PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load, Checks ch
     out.curvature = plate.slope;
 
     // Each kind of ply (material and angle) formed once: its total strain,
-    // stress and plate-axis stress, linear in z. A stack repeats a few kinds,
-    // a symmetric one each of its own twice: the ply below and the mirror ply
-    // are looked at first.
+    // stress and plate-axis stress, linear in z.
     struct Kind {
         Linear strain, stress, plateStress;
     };
+    const KindIndex index(laminate);
     std::array<Kind, kMaxPlies> kinds;
-    std::array<int, kMaxPlies> kindOf;
-    std::array<int, kMaxPlies> firstOf;  // a ply of each kind
-    int count = 0;
-    const std::vector<Ply>& stack = laminate.layup.plies;
-    auto same = [&](std::size_t i, std::size_t j) {
-        return stack[i].material == stack[j].material && stack[i].angle == stack[j].angle;
-    };
-    for (std::size_t k = 0; k < plies; ++k) {
-        int found = -1;
-        if (k > 0 && same(k - 1, k)) {
-            found = kindOf[k - 1];
-        } else if (plies - 1 - k < k && same(plies - 1 - k, k)) {
-            found = kindOf[plies - 1 - k];
-        } else {
-            for (int i = 0; i < count; ++i) {
-                if (same(std::size_t(firstOf[std::size_t(i)]), k)) {
-                    found = i;
-                    break;
-                }
-            }
-        }
-        if (found < 0) {
-            found = count++;
-            firstOf[std::size_t(found)] = int(k);
-            Kind& kind = kinds[std::size_t(found)];
-            const Ply& ply = stack[k];
-            const std::size_t m = std::size_t(ply.material - 1);
-            const Material& material = laminate.layup.materials[m];
-            const Rotation r(direction(ply.angle));
-            const Stiffness Q(laminate.Q[m]);
-            kind.strain = toPly(r, total);
-            const Vector3d mechanical{kind.strain.at0[0] - double(material.ALP11) * load.deltaT,
-                                      kind.strain.at0[1] - double(material.ALP22) * load.deltaT,
-                                      kind.strain.at0[2]};
-            kind.stress = {Q.stress(mechanical), Q.stress(kind.strain.slope)};
-            kind.plateStress = {r.stressToPlate(kind.stress.at0),
-                                r.stressToPlate(kind.stress.slope)};
-        }
-        kindOf[k] = found;
+    for (int i = 0; i < index.count(); ++i) {
+        Kind& kind = kinds[std::size_t(i)];
+        const Ply& ply = laminate.layup.plies[std::size_t(index.kind(i).first)];
+        const std::size_t m = std::size_t(ply.material - 1);
+        const Material& material = laminate.layup.materials[m];
+        const Rotation r(direction(ply.angle));
+        const Stiffness Q(laminate.Q[m]);
+        kind.strain = toPly(r, total);
+        const Vector3d mechanical{kind.strain.at0[0] - double(material.ALP11) * load.deltaT,
+                                  kind.strain.at0[1] - double(material.ALP22) * load.deltaT,
+                                  kind.strain.at0[2]};
+        kind.stress = {Q.stress(mechanical), Q.stress(kind.strain.slope)};
+        kind.plateStress = {r.stressToPlate(kind.stress.at0), r.stressToPlate(kind.stress.slope)};
     }
     for (std::size_t k = 0; k < plies; ++k) {
-        const Kind& kind = kinds[std::size_t(kindOf[k])];
+        const Kind& kind = kinds[std::size_t(index.of(k))];
         const std::array<double, 3> z = positions(laminate, k);
-        fill(out.strainPlate[k], plate, z);
-        fill(out.strainPly[k], kind.strain, z);
-        fill(out.stressPly[k], kind.stress, z);
-        fill(out.stressPlate[k], kind.plateStress, z);
+        // A field's values at the ply's bottom, middle and top.
+        auto fill = [z0 = z[0], z1 = z[1], z2 = z[2]](std::array<Vector3d, 3>& table,
+                                                     const Linear& f) {
+            const double a0 = f.at0[0], a1 = f.at0[1], a2 = f.at0[2];
+            const double s0 = f.slope[0], s1 = f.slope[1], s2 = f.slope[2];
+            table[0] = {a0 + z0 * s0, a1 + z0 * s1, a2 + z0 * s2};
+            table[1] = {a0 + z1 * s0, a1 + z1 * s1, a2 + z1 * s2};
+            table[2] = {a0 + z2 * s0, a1 + z2 * s1, a2 + z2 * s2};
+        };
+        fill(out.strainPlate[k], plate);
+        fill(out.strainPly[k], kind.strain);
+        fill(out.stressPly[k], kind.stress);
+        fill(out.stressPlate[k], kind.plateStress);
     }
     return out;
 }
