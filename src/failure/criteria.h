@@ -294,7 +294,10 @@ struct PathTerms {
     Monomials m;
     SignChanges signs;
 
-    PathTerms(const Vector3d& a, const Vector3d& b) : m(monomials(a, b)), signs(signChanges(a, b)) {}
+    PathTerms(const Vector3d& a, const Vector3d& b)
+        : m(monomials(a, b)), signs(signChanges(a, b))
+    {
+    }
 };
 
 inline FailureMode dominantAt(const Limits& L, const PointState& p, double r)
@@ -360,9 +363,13 @@ inline double hashinRatio(const Limits& L, const PointState& p, const PathTerms&
         b, t.signs, false, true, [&](bool, bool p2) { return hashinMatrix(L, t.m, p2); }, m1, m2);
     const double r = fibre <= matrix ? fibre : matrix;
     if (mode) {
-        *mode = r == kNever        ? FailureMode::None
-                : fibre <= matrix ? (f1 ? FailureMode::FibreTension : FailureMode::FibreCompression)
-                                  : (m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression);
+        if (r == kNever) {
+            *mode = FailureMode::None;
+        } else if (fibre <= matrix) {
+            *mode = f1 ? FailureMode::FibreTension : FailureMode::FibreCompression;
+        } else {
+            *mode = m2 ? FailureMode::MatrixTension : FailureMode::MatrixCompression;
+        }
     }
     return r;
 }

@@ -1,6 +1,7 @@
 // The failure criteria at every point of a response, and the first-ply
 // failure: the smallest strength ratio of each criterion over the stack.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -114,7 +115,7 @@ public:
         }
         const std::size_t materials = laminate.layup.materials.size();
         if (!matches(laminate, options, checks)) {
-            count_ = materials < std::size_t{kMaxMaterials} ? materials : std::size_t{kMaxMaterials};
+            count_ = std::min(materials, std::size_t{kMaxMaterials});
             f12Star_ = options.tsaiWuF12Star;
             checks_ = checks;
             everyOne_ = true;
@@ -421,7 +422,8 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
     const std::array<double, kCriteria> bounds = IndexBounds(S, boxOf(reach)).all();
     static_assert(kCriteria == 5);
     unsigned reaching = unsigned(!(bounds[0] < kBelow)) | unsigned(!(bounds[1] < kBelow)) << 1 |
-                        unsigned(!(bounds[2] < kBelow)) << 2 | unsigned(!(bounds[3] < kBelow)) << 3 |
+                        unsigned(!(bounds[2] < kBelow)) << 2 |
+                        unsigned(!(bounds[3] < kBelow)) << 3 |
                         unsigned(!(bounds[4] < kBelow)) << 4;
     reaching &= ~criteria;  // of those with a ratio
     for (std::size_t i = 0; reaching != 0; ++i, reaching >>= 1) {
@@ -440,7 +442,9 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
 // before the smallest ratio found so far. The point likely to fail first is
 // examined first, so that its ratios pass over most of the others; then each
 // kind of ply is bounded over the span of all its plies, and where that
-// bound might reach 1, each point of the kind on its own.
+// bound might reach 1, each ply of the kind over its own thickness; the
+// points of a ply that might fail are examined for the criteria that might.
+// (Bounding each point on its own costs more than the ratios it spares.)
 FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                            const FailureOptions& options, Checks checks, bool analysed = false)
 {
@@ -520,8 +524,9 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         }
     }
     const std::size_t likelyPosition = likelyEnd == 0 ? 0 : 2;
-    examine(std::size_t(likelyPly), likelyPosition,
-            pointState(kinds.fields(likelyKind), double(laminate.z[std::size_t(likelyPly) + likelyEnd])), kEvery);
+    const double likelyZ = double(laminate.z[std::size_t(likelyPly) + likelyEnd]);
+    examine(std::size_t(likelyPly), likelyPosition, pointState(kinds.fields(likelyKind), likelyZ),
+            kEvery);
 
     // Each kind as a whole (unless it holds the likely point, whose bound
     // reaches 1), then each ply of the kind that might fail, then each point
@@ -532,7 +537,8 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         unsigned criteria = kEvery;
         if (i != likelyKind) {
             const Corners& span = spans[std::size_t(i)];
-            criteria = mightFail(smallest, S, [&](double L) { return stressBox(span.a, span.b, L); });
+            criteria = mightFail(smallest, S,
+                                 [&](double L) { return stressBox(span.a, span.b, L); });
             if (criteria == 0) {
                 continue;
             }
@@ -542,7 +548,8 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
             if (k != likelyPly && (kind.plies > 1 || i == likelyKind)) {
                 const Corners c = cornersOf(kinds.fields(i), double(laminate.z[std::size_t(k)]),
                                             double(laminate.z[std::size_t(k) + 1]));
-                plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(c.a, c.b, L); });
+                plyCriteria &=
+                    mightFail(smallest, S, [&](double L) { return stressBox(c.a, c.b, L); });
                 if (plyCriteria == 0) {
                     continue;
                 }

@@ -236,7 +236,10 @@ public:
     int next(int ply) const { return next_[std::size_t(ply)]; }  // of its kind, or -1
 
 private:
-    static bool same(const Ply& a, const Ply& b) { return a.material == b.material && a.angle == b.angle; }
+    static bool same(const Ply& a, const Ply& b)
+    {
+        return a.material == b.material && a.angle == b.angle;
+    }
 
     static constexpr std::size_t kSlots = 64;  // more than the plies
     static_assert(kSlots > std::size_t{kMaxPlies} && kMaxPlies < 128);

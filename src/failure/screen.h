@@ -92,8 +92,9 @@ inline ScreenLimits screenLimitsOf(const Limits& L, const Strengths& s, const Ma
     out.b2 = s12 / (L.strainTension[1] < L.strainCompression[1] ? L.strainTension[1]
                                                                  : L.strainCompression[1]);
     out.g12 = 1.0 / (Q66 * L.strainTension[2]);
-    for (double v : {out.a1, out.b1, out.a2, out.b2, out.g12, out.iXt, out.iXc, out.iYt, out.iYc, out.iS, out.rho, out.F1,
-                     out.F2, out.F11, out.F22, out.twoAbsF12, out.iTwoST2, out.hashinLinear}) {
+    for (double v : {out.a1, out.b1, out.a2, out.b2, out.g12, out.iXt, out.iXc, out.iYt,
+                     out.iYc, out.iS, out.rho, out.F1, out.F2, out.F11, out.F22, out.twoAbsF12,
+                     out.iTwoST2, out.hashinLinear}) {
         if (!(std::fabs(v) < kBoundLimit)) {
             return out;
         }
