@@ -48,10 +48,10 @@ inline LaminateStrains laminateStrains(const Laminate& laminate, const PlyLoad& 
 // multiples of 90 degrees. The angle is reduced in degrees (exactly) to
 // r in [-45, 45] and a quarter turn q, r turned to radians, x, and cos x and
 // sin x summed from their Taylor series (to x^16 and x^15: the first term
-// left out is below 5e-17 of the sum for |x| <= pi/4), then turned by q.
+// left out is below 1e-16 of the sum for |x| <= pi/4), then turned by q.
 // Within about one unit in the last place of the exact values; closer than
 // cos and sin of the angle in radians, whose conversion alone loses digits
-// far from 0 (at 179.99 degrees, the sine keeps about 14).
+// far from 0 (at 179.99 degrees, the sine keeps about 12 digits).
 struct Direction {
     double m = 1.0;
     double n = 0.0;
