@@ -194,8 +194,9 @@ const char* keldrim_bench_result(const char* strengths)
 // theta of [+-theta]ns), 3 the aspect ratio a / b (b kept), 4 the case's
 // load (the transverse load; the held load or k of buckling; the assembly
 // temperature of thermal buckling). Each point: the closed form's value and
-// the general solution's (compareWithRitz, described). {"note"} for a
-// parameter the problem does not have.
+// the general solution's (the library's sweepCompareWithRitz, described).
+// {"note"} for a parameter the problem does not have, or a point the library
+// refuses.
 const char* keldrim_bench_sweep(int parameter, int ply, double from, double to, int count,
                                 const char* strengths)
 {
@@ -222,7 +223,12 @@ const char* keldrim_bench_sweep(int parameter, int ply, double from, double to, 
             return answer.c_str();
         }
     }
-    answer = "{\"points\":[";
+    // Every point's problem, then the library's sweep of them (one thread:
+    // the page's WebAssembly has no other).
+    Stacks stacks;
+    std::vector<Plate> plates;
+    std::vector<Loading> loadings;
+    std::vector<float> values;
     for (int i = 0; i < count; ++i) {
         const float v = float(from + (to - from) * i / (count - 1));
         web::RunProblem q = *p;
@@ -255,16 +261,28 @@ const char* keldrim_bench_sweep(int parameter, int ply, double from, double to, 
                 q.loading.transverse = v;
             }
         }
-        answer += std::string(i ? "," : "") + "{\"x\":{\"text\":" + quoted(inputText(v)) +
-                  ",\"value\":" + drawn(double(v)) + "},\"result\":";
-        try {
-            const Laminate laminate = analyseLaminate(q.layup);
-            const RitzComparison r = compareWithRitz(laminate, q.plate, q.loading);
-            answer += toJson(describeGeneralSolution(laminate, q.loading, r));
-        } catch (const InputError& e) {
-            answer += "{\"note\":" + quoted(e.what()) + "}";
-        }
-        answer += "}";
+        values.push_back(v);
+        stacks.layups.push_back(q.layup);
+        plates.push_back(q.plate);
+        loadings.push_back(q.loading);
+    }
+    if (parameter != 1 && parameter != 2) {
+        stacks.layups.resize(1);  // one laminate for every point
+    }
+    std::vector<RitzComparison> results;
+    try {
+        results = sweepCompareWithRitz(stacks, plates, loadings, 0, 1);
+    } catch (const InputError& e) {
+        answer = "{\"note\":" + quoted(e.what()) + "}";
+        return answer.c_str();
+    }
+    answer = "{\"points\":[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Laminate laminate =
+            analyseLaminate(stacks.layups[stacks.layups.size() == 1 ? 0 : i]);
+        answer += std::string(i ? "," : "") + "{\"x\":{\"text\":" + quoted(inputText(values[i])) +
+                  ",\"value\":" + drawn(double(values[i])) + "},\"result\":" +
+                  toJson(describeGeneralSolution(laminate, loadings[i], results[i])) + "}";
     }
     answer += "]}";
     return answer.c_str();

@@ -213,6 +213,18 @@ std::vector<RitzDeflection> sweepRitzDeflection(const Stacks& stacks, const Plat
                                                 int terms = 0, unsigned threads = 0,
                                                 const SweepWatch* watch = nullptr);
 
+// compareWithRitz for each problem of a sweep over laminates, plates and
+// loadings: stacks, plates and loadings each hold one entry for every problem
+// or a single entry for all of them (as forEachSolution of keldrim/batch.h
+// takes them), shared out over threads as every sweep is; each result has the
+// bits of the one-at-a-time call. A problem that is refused throws InputError
+// ("problem i: ...") after every thread has stopped.
+std::vector<RitzComparison> sweepCompareWithRitz(const Stacks& stacks,
+                                                 std::span<const Plate> plates,
+                                                 std::span<const Loading> loadings, int terms = 0,
+                                                 unsigned threads = 0,
+                                                 const SweepWatch* watch = nullptr);
+
 // For a laminate whose plies break the dialogue's angle rule (the closed forms
 // then ignore D16 and D26): the warning "general-solution", giving D16/D11,
 // D26/D22 and the Rayleigh-Ritz value of the quantity the closed form reports

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "keldrim/batch.h"
 #include "keldrim/describe.h"
 #include "keldrim/failure.h"
 #include "keldrim/ritz.h"
@@ -182,6 +184,39 @@ TEST(GeneralSolution, ModeShapeOfTheComparedValue)
     sinusoidal.kind = Case::SinusoidalS4;
     sinusoidal.transverse = 200.0f;
     EXPECT_TRUE(compareWithRitz(laminate, kPlate, sinusoidal).first.shape.empty());
+}
+
+// The sweep of comparisons: each result the one-at-a-time call's, bit for
+// bit, over laminates, plates and loadings given one per problem or one for all.
+TEST(GeneralSolution, SweepHasTheBitsOfEachCall)
+{
+    Stacks stacks;
+    for (const float theta : {0.0f, 30.0f, 45.0f}) {
+        stacks.layups.push_back(laminateOf({theta, -theta}).layup);
+    }
+    const std::vector<Plate> plates = {kPlate, {0.2f, 0.2f}, {0.4f, 0.2f}};
+    const std::vector<Loading> loadings = {bucklingUnder(Growth::BothInRatio, -0.5f)};
+    const std::vector<RitzComparison> swept = sweepCompareWithRitz(stacks, plates, loadings, 10, 2);
+    ASSERT_EQ(swept.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const RitzComparison one =
+            compareWithRitz(analyseLaminate(stacks.layups[i]), plates[i], loadings[0], 10);
+        ASSERT_TRUE(swept[i].first.value && one.first.value && swept[i].second && one.second);
+        EXPECT_EQ(std::memcmp(&*swept[i].first.value, &*one.first.value, sizeof(double)), 0) << i;
+        EXPECT_EQ(std::memcmp(&*swept[i].second->value, &*one.second->value, sizeof(double)), 0) << i;
+        EXPECT_EQ(swept[i].first.shape, one.first.shape) << i;
+    }
+    // One laminate for every plate.
+    stacks.layups.resize(1);
+    EXPECT_EQ(sweepCompareWithRitz(stacks, plates, loadings, 10, 1).size(), 3u);
+    // A refused problem names itself.
+    const std::vector<Plate> bad = {kPlate, {0.0f, 0.2f}};
+    try {
+        sweepCompareWithRitz(stacks, bad, loadings, 10, 1);
+        ADD_FAILURE() << "a plate of no length was taken";
+    } catch (const InputError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("problem 1: ", 0), 0u) << e.what();
+    }
 }
 
 TEST(PlyStresses, EveryPlyAtThreePointsAndTheFirstToFail)
