@@ -174,7 +174,11 @@ FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyResponse& res
                                 Checks checks = Checks::Made);
 
 // The first-ply failure for each criterion under a load, without forming
-// the response's tables (the same bits as from plyResponse's response).
+// the response's tables (the same bits as from plyResponse's response, and
+// as failureAnalysis's first). It forms a point's ratios only where bounds
+// of the criteria say the point might fail before the smallest ratio found
+// so far, and keeps, on each thread, what it derives from the last stack's
+// materials, for the next stack of the same materials (a sweep's).
 FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyLoad& load,
                                 const FailureOptions& options = {},
                                 Checks checks = Checks::Made);
