@@ -261,7 +261,7 @@
       });
       svg.appendChild(el('path', { d, fill: 'none', stroke: SERIES[s.k % SERIES.length], 'stroke-width': 2,
         'stroke-dasharray': s.dash, class: 'curve', 'data-series': s.key }));
-      const ly = 262 + Math.floor(i / 2) * 16;
+      const ly = 284 + Math.floor(i / 2) * 16;
       const lx = i % 2 ? WIDTH / 2 + 10 : 10;
       svg.appendChild(el('line', { x1: lx, x2: lx + 24, y1: ly - 4, y2: ly - 4, stroke: SERIES[s.k % SERIES.length], 'stroke-width': 2, 'stroke-dasharray': s.dash }));
       text(svg, lx + 30, ly, s.name, { 'font-size': 12 });
@@ -271,7 +271,7 @@
     text(svg, L, B + 14, points[0].x.text, { 'font-size': 12 });
     text(svg, R, B + 14, points[points.length - 1].x.text, { 'text-anchor': 'end', 'font-size': 12 });
     text(svg, (L + R) / 2, B + 14, parameterName, { 'text-anchor': 'middle', 'font-size': 12, fill: MUTED });
-    const h = 262 + Math.ceil(series.length / 2) * 16;
+    const h = 280 + Math.ceil(series.length / 2) * 16;
     svg.setAttribute('viewBox', `0 0 ${WIDTH} ${h}`);
     return figure(svg, `The printed value (solid) and the general solution (dashed) over ${parameterName}; ` +
       'the axis runs from the smallest to the largest value shown.');

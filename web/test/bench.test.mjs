@@ -293,7 +293,13 @@ async function main() {
       const files = await page.evaluate(() => window.keldrim.files());
       assert.equal(shown.report, files['answer.txt']);
       assert.deepEqual([shown.terminal, shown.form, shown.result, shown.bench, shown.buttons], [false, false, true, true, false]);
+      // The page as an A4 sheet's width (794 px at 96 per inch) shows it.
+      await page.setViewport({ width: 794, height: 1123 });
       await page.screenshot({ path: path.join(shotDir, 'print.png'), fullPage: true });
+      await page.setViewport({ width: 1280, height: 800 });
+      const pdf = await page.pdf({ format: 'A4', printBackground: true });
+      assert.ok(pdf.length > 20000, `the PDF has ${pdf.length} bytes`);
+      fs.writeFileSync(path.join(shotDir, 'print.pdf'), pdf);
       await page.emulateMediaType('screen');
       const after = await page.evaluate(() => document.querySelector('#terminal-pane').getBoundingClientRect().width);
       assert.ok(after > 600, `the terminal is ${after} px wide after printing`);
