@@ -21,11 +21,55 @@
 #include "keldrim/failure.h"
 #include "keldrim/laminate.h"
 #include "keldrim/plate.h"
+#include "failure/ply_fields.h"
 
 namespace keldrim {
 namespace {
 
 constexpr double kFloatLaminate = 2e-6;  // relative agreement with single-precision [abd]
+
+// The fibre direction's own series against the library's sine and cosine of
+// the same reduced angle (its oracle): within 2 units in the last place of
+// the larger of the two, and exact at the quarter turns. Angles every
+// 0.01 degree over two turns, both signs, and far ones.
+TEST(FibreDirection, AgreesWithTheLibrarysSineAndCosine)
+{
+    const auto oracle = [](float degrees) {
+        const double d = double(degrees);
+        const double q = std::nearbyint(d / 90.0);
+        const double x = (d - 90.0 * q) * (3.14159265358979323846 / 180.0);
+        const double s = std::sin(x);
+        const double c = std::cos(x);
+        switch (static_cast<long long>(q) & 3) {
+        case 0: return failure_detail::Direction{c, s};
+        case 1: return failure_detail::Direction{-s, c};
+        case 2: return failure_detail::Direction{-c, -s};
+        default: return failure_detail::Direction{s, -c};
+        }
+    };
+    const auto close = [](double x, double y) {
+        return std::fabs(x - y) <= 2.0 * std::numeric_limits<double>::epsilon() *
+                                       std::max({std::fabs(x), std::fabs(y), 1e-300});
+    };
+    std::vector<float> angles;
+    for (int i = -72000; i <= 72000; ++i) {
+        angles.push_back(float(i) / 100.0f);
+    }
+    for (float far : {1.0e5f, -3.3e6f, 8.0e8f}) {
+        angles.push_back(far);
+    }
+    for (float angle : angles) {
+        const failure_detail::Direction got = failure_detail::direction(angle);
+        const failure_detail::Direction want = oracle(angle);
+        ASSERT_TRUE(close(got.m, want.m) && close(got.n, want.n))
+            << angle << " degrees: " << got.m << ", " << got.n << " against " << want.m << ", "
+            << want.n;
+    }
+    for (float quarter : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f, 360.0f}) {
+        const failure_detail::Direction d = failure_detail::direction(quarter);
+        EXPECT_EQ(std::fabs(d.m) + std::fabs(d.n), 1.0) << quarter;
+    }
+}
 
 const Material kT300 = materials::T300_5208();
 
