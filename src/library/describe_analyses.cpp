@@ -16,6 +16,7 @@
 
 #include "library/exact_arithmetic.h"
 #include "keldrim/describe.h"
+#include "library/json_writer.h"
 #include "keldrim/failure.h"
 #include "keldrim/ritz.h"
 #include "text/fields.h"
@@ -79,110 +80,6 @@ ComparedLine comparedLine(std::string label, const RitzCompared& c)
     line.change = changeText(c.change);
     return line;
 }
-
-// A small JSON writer for the descriptions of this file: each number as
-// {"text", "value"}, a value JSON cannot hold as a string, as toJson of a
-// Description writes them.
-class Json {
-public:
-    std::string text;
-
-    void string(const std::string& s)
-    {
-        text += '"';
-        for (const char c : s) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                text += '\\';
-                text += c;
-            } else if (u < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-                text += escaped;
-            } else {
-                text += c;
-            }
-        }
-        text += '"';
-    }
-    void number(float v)
-    {
-        if (std::isnan(v)) {
-            text += "\"NaN\"";
-        } else if (std::isinf(v)) {
-            text += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-        } else {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.9g", double(v));
-            text += buffer;
-        }
-    }
-    void open(char c)
-    {
-        separate();
-        text += c;
-        first_ = true;
-    }
-    void close(char c)
-    {
-        text += c;
-        first_ = false;
-    }
-    void key(const char* name)
-    {
-        separate();
-        string(name);
-        text += ':';
-        first_ = true;
-    }
-    void field(const char* name, const std::string& v)
-    {
-        key(name);
-        string(v);
-        first_ = false;
-    }
-    void field(const char* name, int v)
-    {
-        key(name);
-        text += std::to_string(v);
-        first_ = false;
-    }
-    void field(const char* name, bool v)
-    {
-        key(name);
-        text += v ? "true" : "false";
-        first_ = false;
-    }
-    void field(const char* name, const Value& v)
-    {
-        key(name);
-        value(v);
-    }
-    void value(const Value& v)
-    {
-        open('{');
-        field("text", v.text);
-        key("value");
-        number(v.value);
-        first_ = false;
-        close('}');
-    }
-    void element(const std::string& s)
-    {
-        separate();
-        string(s);
-    }
-
-private:
-    void separate()
-    {
-        if (!first_) {
-            text += ',';
-        }
-        first_ = false;
-    }
-    bool first_ = true;
-};
 
 }  // namespace
 
@@ -349,121 +246,121 @@ std::vector<MaterialPreset> materialPresets()
 
 std::string toJson(const GeneralSolutionDescription& d)
 {
-    Json j;
-    j.open('{');
+    library_detail::JsonWriter j;
+    j.open();
     j.field("quantity", d.quantity);
     j.field("terms", d.terms);
     j.field("coarseTerms", d.coarseTerms);
     j.key("lines");
-    j.open('[');
+    j.openList();
     for (const ComparedLine& line : d.lines) {
-        j.open('{');
+        j.open();
         j.field("label", line.label);
         j.field("generalSolution", line.generalSolution);
         j.field("coarse", line.coarse);
         j.field("printed", line.printed);
         j.field("difference", line.difference);
         j.field("change", line.change);
-        j.close('}');
+        j.close();
     }
-    j.close(']');
+    j.closeList();
     j.field("closedFormHolds", d.closedFormHolds);
     j.key("notes");
-    j.open('[');
+    j.openList();
     for (const std::string& note : d.notes) {
-        j.element(note);
+        j.string(note);
     }
-    j.close(']');
-    j.close('}');
+    j.closeList();
+    j.close();
     return j.text;
 }
 
 std::string toJson(const PlyStressDescription& d)
 {
-    Json j;
-    j.open('{');
+    library_detail::JsonWriter j;
+    j.open();
     j.key("load");
-    j.open('[');
+    j.openList();
     for (const NamedValue& v : d.load) {
-        j.open('{');
+        j.open();
         j.field("key", v.key);
         j.field("label", v.label);
         j.field("value", v.value);
-        j.close('}');
+        j.close();
     }
-    j.close(']');
+    j.closeList();
     j.key("points");
-    j.open('[');
+    j.openList();
     for (const PlyStressLine& p : d.points) {
-        j.open('{');
+        j.open();
         j.field("ply", p.ply);
         j.field("position", p.position);
         j.field("z", p.z);
         j.field("sigma1", p.sigma1);
         j.field("sigma2", p.sigma2);
         j.field("tau12", p.tau12);
-        j.close('}');
+        j.close();
     }
-    j.close(']');
+    j.closeList();
     j.key("firstPlyFailure");
-    j.open('[');
+    j.openList();
     for (const FirstPlyFailureLine& f : d.firstPlyFailure) {
-        j.open('{');
+        j.open();
         j.field("criterion", f.criterion);
         j.field("factor", f.factor);
         j.field("ply", f.ply);
         j.field("position", f.position);
         j.field("mode", f.mode);
-        j.close('}');
+        j.close();
     }
-    j.close(']');
+    j.closeList();
     j.field("criticalPly", d.criticalPly);
-    j.close('}');
+    j.close();
     return j.text;
 }
 
 std::string toJson(const std::vector<MatrixDescription>& matrices)
 {
-    Json j;
-    j.open('[');
+    library_detail::JsonWriter j;
+    j.openList();
     for (const MatrixDescription& m : matrices) {
-        j.open('{');
+        j.open();
         j.field("name", m.name);
         j.key("rows");
-        j.open('[');
+        j.openList();
         for (const std::vector<Value>& row : m.rows) {
-            j.open('[');
+            j.openList();
             for (const Value& v : row) {
-                j.value(v);
+                writeJson(j, v);
             }
-            j.close(']');
+            j.closeList();
         }
-        j.close(']');
-        j.close('}');
+        j.closeList();
+        j.close();
     }
-    j.close(']');
+    j.closeList();
     return j.text;
 }
 
 std::string toJson(const std::vector<MaterialPreset>& presets)
 {
-    Json j;
-    j.open('[');
+    library_detail::JsonWriter j;
+    j.openList();
     for (const MaterialPreset& p : presets) {
-        j.open('{');
+        j.open();
         j.field("name", p.name);
         j.field("title", p.title);
         for (const auto& [key, texts] : {std::pair{"si", &p.si}, {"millimetres", &p.millimetres}}) {
             j.key(key);
-            j.open('[');
+            j.openList();
             for (const std::string& t : *texts) {
-                j.element(t);
+                j.string(t);
             }
-            j.close(']');
+            j.closeList();
         }
-        j.close('}');
+        j.close();
     }
-    j.close(']');
+    j.closeList();
     return j.text;
 }
 
