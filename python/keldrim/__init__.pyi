@@ -557,6 +557,9 @@ class RitzCompared:
     closed_form: Optional[float]
     difference: float
     """(value - closed_form) / |closed_form|; NaN where either is missing."""
+    @property
+    def shape(self) -> Optional[np.ndarray]:
+        """The buckling cases: the mode at value (M x M coefficients); None otherwise."""
 
 class RitzComparison:
     """The general solution's value of the quantity the closed form reports."""

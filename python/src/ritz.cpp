@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -331,18 +332,33 @@ void bindRitz(py::module_& m)
         .def_readonly("difference", &RitzCompared::difference,
                       "(value - closed_form) / |closed_form| (thermal: relative to the closed "
                       "form's change from assembly); NaN where either is missing.")
+        .def_property_readonly(
+            "shape",
+            [](const RitzCompared& c) {
+                // terms x terms coefficients: the side is the square root of their count.
+                const auto side = static_cast<int>(std::lround(std::sqrt(double(c.shape.size()))));
+                return shapeArray(c.shape, side);
+            },
+            "The buckling cases: the mode at value, as RitzBuckling.shape_positive (M x M "
+            "coefficients, the largest +1); None for the deflection cases and without a value.")
         .def(py::pickle(
             [](const RitzCompared& c) {
-                return py::make_tuple(c.value, c.coarseValue, c.change, c.closedForm, c.difference);
+                return py::make_tuple(c.value, c.coarseValue, c.change, c.closedForm, c.difference,
+                                      c.shape);
             },
             [](const py::tuple& state) {
-                const py::tuple t = stateOf(state, 5);
+                const py::tuple t = stateOf(state, 6);
                 RitzCompared c;
                 c.value = member<std::optional<double>>(t, 0);
                 c.coarseValue = member<std::optional<double>>(t, 1);
                 c.change = member<double>(t, 2);
                 c.closedForm = member<std::optional<double>>(t, 3);
                 c.difference = member<double>(t, 4);
+                c.shape = member<std::vector<double>>(t, 5);
+                const double side = std::sqrt(double(c.shape.size()));
+                if (side != std::floor(side)) {
+                    throw py::value_error("a RitzCompared state's shape must hold M x M values");
+                }
                 return c;
             }));
     py::class_<RitzComparison>(m, "RitzComparison",

@@ -99,9 +99,15 @@ def test_comparison_with_the_closed_form():
     # The closed form, without D16 and D26, over-predicts both.
     assert abs(c.first.value) < abs(c.first.closed_form)
     assert abs(c.second.value) < abs(c.second.closed_form)
+    # Each buckling value carries its mode, the one the general solution's
+    # own buckling call gives for the same loads (the largest coefficient +1).
+    assert c.first.shape.shape == (12, 12) and c.first.shape.max() == 1.0
+    own = keldrim.ritz_buckling(ANGLE_PLY, SQUARE, (-1.0, -0.5, 0.0), terms=12)
+    assert np.array_equal(c.second.shape, own.shape_positive)
     s2s1 = keldrim.compare_with_ritz(ANGLE_PLY, SQUARE, keldrim.Loading(
         keldrim.Case.SinusoidalS2S1, transverse=100.0, Nxx=-10.0), terms=8)
     assert s2s1.s4_supports_assumed and s2s1.second is None
+    assert s2s1.first.shape is None
 
 
 ROWS = np.array([[0, 90], [15, -15], [30, -60], [45, -45], [80, 10], [0, 0]], dtype=np.float32)
@@ -227,7 +233,7 @@ def test_every_result_pickles_and_copies():
                 assert same(getattr(back, name), getattr(value, name)), name
     comparison = pickle.loads(pickle.dumps(values[4]))
     for part, original in ((comparison.first, values[4].first), (comparison.second, values[4].second)):
-        for name in ("value", "coarse_value", "change", "closed_form", "difference"):
+        for name in ("value", "coarse_value", "change", "closed_form", "difference", "shape"):
             assert same(getattr(part, name), getattr(original, name)), name
     with pytest.raises(ValueError, match="pickle"):
         keldrim.RitzDeflection.__new__(keldrim.RitzDeflection).__setstate__((1, 2))
