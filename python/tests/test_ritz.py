@@ -102,8 +102,9 @@ def test_comparison_with_the_closed_form():
     # Each buckling value carries its mode, the one the general solution's
     # own buckling call gives for the same loads (the largest coefficient +1).
     assert c.first.shape.shape == (12, 12) and c.first.shape.max() == 1.0
-    own = keldrim.ritz_buckling(ANGLE_PLY, SQUARE, (-1.0, -0.5, 0.0), terms=12)
-    assert np.array_equal(c.second.shape, own.shape_positive)
+    own = keldrim.ritz_buckling(ANGLE_PLY, SQUARE, (1.0, -0.5, 0.0), terms=12)
+    assert np.array_equal(c.first.shape, own.shape_positive)
+    assert np.array_equal(c.second.shape, own.shape_negative)
     s2s1 = keldrim.compare_with_ritz(ANGLE_PLY, SQUARE, keldrim.Loading(
         keldrim.Case.SinusoidalS2S1, transverse=100.0, Nxx=-10.0), terms=8)
     assert s2s1.s4_supports_assumed and s2s1.second is None
