@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "keldrim/batch.h"
@@ -187,6 +188,11 @@ struct RitzComparison {
     bool s4SupportsAssumed = false;      // SinusoidalS2S1
     bool beyondBuckling = false;         // a deflection case past buckling
 };
+
+// What the closed form of a loading case reports, in the dialogue's words
+// ("the critical Nxx", "the thermal buckling temperature", "the centre
+// deflection"): the quantity a comparison compares.
+std::string comparedQuantity(const Loading& loading);
 
 RitzComparison compareWithRitz(const Laminate& laminate, const Plate& plate, const Loading& loading,
                                int terms = 0);

@@ -54,19 +54,6 @@ const char* const kPositions[3] = {"bottom", "middle", "top"};
 const char* const kCriterionWords[kCriteria] = {"maximum stress", "maximum strain", "Tsai-Hill",
                                                 "Tsai-Wu", "Hashin"};
 
-// The closed form's quantity, and the label of each value it prints.
-std::string quantityOf(const Loading& loading)
-{
-    switch (loading.kind) {
-    case Case::Buckling:
-        return loading.growth == Growth::Nyy ? "the critical Nyy" : "the critical Nxx";
-    case Case::ThermalBuckling:
-        return "the thermal buckling temperature";
-    default:
-        return "the centre deflection";
-    }
-}
-
 ComparedLine comparedLine(std::string label, const RitzCompared& c)
 {
     ComparedLine line;
@@ -157,7 +144,7 @@ GeneralSolutionDescription describeGeneralSolution(const Laminate& laminate,
 {
     const library_detail::ExactArithmetic exact;
     GeneralSolutionDescription d;
-    d.quantity = quantityOf(loading);
+    d.quantity = comparedQuantity(loading);
     d.terms = comparison.terms;
     d.coarseTerms = comparison.coarseTerms;
     const std::string label = d.quantity.substr(4);  // without "the "

@@ -146,19 +146,6 @@ std::string percent(double relative)
     return text;
 }
 
-// What the closed form of a case reports, in the dialogue's words.
-std::string quantityOf(const Loading& loading)
-{
-    switch (loading.kind) {
-    case Case::Buckling:
-        return loading.growth == Growth::Nyy ? "the critical Nyy" : "the critical Nxx";
-    case Case::ThermalBuckling:
-        return "the thermal buckling temperature";
-    default:
-        return "the centre deflection";
-    }
-}
-
 std::string comparedText(const RitzCompared& c)
 {
     if (!c.value || !c.closedForm) {
@@ -192,7 +179,7 @@ std::optional<Warning> generalSolutionWarning(const Laminate& laminate, const Pl
                        resultText(o.d26OverD22) +
                        ", which the closed form ignores: the general solution (Rayleigh-Ritz, " +
                        std::to_string(r.terms) + " terms per direction) gives " +
-                       quantityOf(loading);
+                       comparedQuantity(loading);
     if (r.second) {
         text += " " + comparedText(r.first) + " for the first condition and " +
                 comparedText(*r.second) + " for the second";
@@ -206,6 +193,18 @@ std::optional<Warning> generalSolutionWarning(const Laminate& laminate, const Pl
         text += "; the in-plane loads are past its buckling load";
     }
     return Warning{"general-solution", text};
+}
+
+std::string comparedQuantity(const Loading& loading)
+{
+    switch (loading.kind) {
+    case Case::Buckling:
+        return loading.growth == Growth::Nyy ? "the critical Nyy" : "the critical Nxx";
+    case Case::ThermalBuckling:
+        return "the thermal buckling temperature";
+    default:
+        return "the centre deflection";
+    }
 }
 
 }  // namespace keldrim
