@@ -65,7 +65,14 @@ using namespace keldrim::fuzz;
 using keldrim::testing::firstDifference;
 using keldrim::testing::RunResult;
 
+// A run that does not end is what the limit catches. A sanitizer build runs
+// every run many times slower (the general solution's linear algebra most of
+// all, unoptimised), so it allows ten times as long.
+#if defined(KELDRIM_SANITIZED_BUILD)
+constexpr double kTimeLimitSeconds = 10.0;
+#else
 constexpr double kTimeLimitSeconds = 1.0;
+#endif
 constexpr std::string_view kBanner = "                 ***PROGRAM KELDRIM*****\r\n";
 constexpr std::string_view kReportStart = "\r\n\r\n   THE ";
 constexpr std::string_view kClosingLines =
