@@ -22,20 +22,21 @@ T300 = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
 BUCKLING = keldrim.Loading(keldrim.Case.Buckling)
 PLATE = keldrim.Plate(0.5, 0.25)
 
-# A sweep of hours on this machine: a million buckling searches (each over the
-# modes m, n = 1..50), in a child process that is sent SIGINT once it is well
-# under way.
+# A sweep of half a minute or more: four million buckling searches (each over
+# the modes m, n = 1..50) on two threads (about 80,000 a second each; the thread
+# count is fixed so that a machine with many cores does not finish it before
+# the signal), in a child process that is sent SIGINT once it is well under way.
 LONG_SWEEP = textwrap.dedent("""
     import sys, time
     import numpy as np
     import keldrim
     material = keldrim.Material(181e9, 10.3e9, 0.28, 7.17e9, 0.02e-6, 22.5e-6, 0.000125)
     stacks = keldrim.Stacks([material], np.zeros((1, 8), np.float32))
-    a = np.linspace(0.2, 2.0, 1_000_000, dtype=np.float32)
+    a = np.linspace(0.2, 2.0, 4_000_000, dtype=np.float32)
     print("started", flush=True)
     try:
         keldrim.sweep_solve(stacks, keldrim.Loading(keldrim.Case.Buckling), a=a, b=0.25,
-                            progress={progress})
+                            threads=2, progress={progress})
     except KeyboardInterrupt:
         print("interrupted", flush=True)
         sys.exit(0)
@@ -44,7 +45,7 @@ LONG_SWEEP = textwrap.dedent("""
 
 
 # Another binding's sweep, watched all the same: ten thousand Rayleigh-Ritz
-# buckling searches, a minute or more.
+# buckling searches on two threads (about 4 ms each), twenty seconds or more.
 LONG_RITZ_SWEEP = textwrap.dedent("""
     import sys
     import numpy as np
@@ -53,7 +54,8 @@ LONG_RITZ_SWEEP = textwrap.dedent("""
     stacks = keldrim.Stacks([material], np.full((10_000, 8), 30.0, np.float32))
     print("started", flush=True)
     try:
-        keldrim.sweep_ritz_buckling(stacks, keldrim.Plate(0.5, 0.25), (-1.0, 0.0, 0.0))
+        keldrim.sweep_ritz_buckling(stacks, keldrim.Plate(0.5, 0.25), (-1.0, 0.0, 0.0),
+                                    threads=2)
     except KeyboardInterrupt:
         print("interrupted", flush=True)
         sys.exit(0)
@@ -92,7 +94,7 @@ def test_ctrl_c_stops_a_long_sweep_within_two_seconds(script, progress):
     assert waited < 2.0
     if progress:
         # The bar was drawn, and its line ended when the sweep stopped.
-        assert "\rkeldrim: sweep [" in err and "of 1000000)" in err, err
+        assert "\rkeldrim: sweep [" in err and "of 4000000)" in err, err
         assert err.endswith("\n")
     else:
         assert err == ""
@@ -111,12 +113,13 @@ def test_a_progress_callable_hears_a_long_sweep_and_may_stop_it():
         raise Enough
 
     stacks = keldrim.Stacks([T300], np.zeros((1, 8), np.float32))
-    a = np.linspace(0.2, 2.0, 1_000_000, dtype=np.float32)
+    # Half a minute or more on two threads, well past the first second.
+    a = np.linspace(0.2, 2.0, 4_000_000, dtype=np.float32)
     with pytest.raises(Enough):
-        keldrim.sweep_solve(stacks, BUCKLING, a=a, b=0.25, progress=progress)
+        keldrim.sweep_solve(stacks, BUCKLING, a=a, b=0.25, threads=2, progress=progress)
     assert len(calls) == 1
     done, count = calls[0]
-    assert count == 1_000_000 and 0 < done < count
+    assert count == 4_000_000 and 0 < done < count
 
 
 def test_a_short_sweep_reports_no_progress(capfd):
