@@ -474,7 +474,11 @@ async function main() {
       assert.equal(page2.dialogs.length, 1, 'the clear control asks first');
       assert.deepEqual(await page2.evaluate(() => window.keldrim.storedFiles()), kept, 'a no keeps the files');
       await page2.click('#clear-files');
+      // Gone from the page at once, and from the browser's storage once the
+      // store the click asked for is done (a reload before then could cut it).
       await waitFor(page2, () => Object.keys(window.keldrim.files()).length === 0, 'the files to go');
+      await waitFor(page2, async () => Object.keys(await window.keldrim.storedFiles()).length === 0,
+                    'the stored files to go');
       await page2.reload({ waitUntil: 'load' });
       await waitFor(page2, () => window.keldrim.ready() && window.keldrim.waiting(), 'the first question after the reload');
       assert.deepEqual(await page2.evaluate(() => window.keldrim.files()), {});
