@@ -37,27 +37,23 @@ void referenceStudy(std::int32_t maxTerms, float a, float b, const LaminateMatri
                     const LoadSlots& loadValues, SeriesTable& centerDeflection,
                     const LoadCoefficient& loadCoefficient)
 {
-    const int steps = seriesSteps(maxTerms);
     const double pi = double(kPi);
-    const plate_detail::SeriesPlate plate(a, b, ABD, loadValues);
-    const double Nxx = plate.Nxx;
-    const double Nyy = plate.Nyy;
-    const double A = plate.A;
-    const double r = plate.r;
-    for (int j = 1; j <= steps; ++j) {
+    const plate_detail::SeriesPlate p(a, b, ABD, loadValues);
+    for (int j = 1; j <= seriesSteps(maxTerms); ++j) {
         float S = 0.0f;
         for (int m = 1; m <= 2 * j - 1; m += 2) {
             const double fm = double(m);
             for (int n = 1; n <= 2 * j - 1; n += 2) {
                 const double fn = double(n);
                 const float Q = loadCoefficient(m, n);
-                const float Dmn = modeStiffness(fm, fn, plate.R, plate.D);
-                const float Nmn = float(((A / pi) * (A / pi)) * ((fm * fm) * Nxx + ((fn * r) * (fn * r)) * Nyy));
+                const float Dmn = modeStiffness(fm, fn, p.R, p.D);
+                const double scale = (p.A / pi) * (p.A / pi);
+                const float Nmn = float(scale * ((fm * fm) * p.Nxx + ((fn * p.r) * (fn * p.r)) * p.Nyy));
                 const float DEN = float(double(Dmn) + double(Nmn));
                 S = float(double(Q) / double(DEN) + double(S));
             }
         }
-        centerDeflection(j) = plate.deflection(S);
+        centerDeflection(j) = p.deflection(S);
     }
 }
 
