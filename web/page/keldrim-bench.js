@@ -216,7 +216,9 @@
     const texts = [];
     for (const m of stiffness) {
       const rows = m.rows.map((r, i) => [String(i + 1)].concat(r.map((v) => v.text)));
-      s.appendChild(table(['row', '1', '2', '3', '4', '5', '6'], rows, m.name === '[abd]' ? '[abd], the inverse of [ABD]' : m.name));
+      const box = table(['row', '1', '2', '3', '4', '5', '6'], rows, m.name === '[abd]' ? '[abd], the inverse of [ABD]' : m.name);
+      box.classList.add('matrix');  // set closer, so that the six columns fit beside the form
+      s.appendChild(box);
       texts.push(m.name, ...m.rows.map((r) => r.map((v) => v.text)));
     }
     return {
