@@ -193,7 +193,16 @@ private:
 
 PointState pointState(const PlyFields& f, double z)
 {
-    return {f.thermalStress.at(z), f.loadStress.at(z), f.thermalStrain.at(z), f.loadStrain.at(z)};
+    PointState p;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Pair stress = f.stress[i] + z * f.stressSlope[i];
+        const Pair strain = f.strain[i] + z * f.strainSlope[i];
+        p.loadStress[i] = stress[0];
+        p.thermalStress[i] = stress[1];
+        p.loadStrain[i] = strain[0];
+        p.thermalStrain[i] = strain[1];
+    }
+    return p;
 }
 
 Vector3d sum(const Vector3d& a, const Vector3d& b)
@@ -327,12 +336,13 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
                                 const FailureOptions& options, Checks checks)
 {
     const MaterialLimits limits = materialLimits(laminate, options, checks);
-    const LaminateStrains strains = laminateStrains(laminate, response.load);
+    LoadedStack stack;
+    stack.form(laminate, response.load);
     FailureAnalysis out;
     const std::size_t plies = laminate.layup.plies.size();
     out.plies = int(plies);
     Smallest smallest;
-    const PlyKinds fields(laminate, strains, response.load.deltaT);
+    const PlyKinds fields(laminate, stack, response.load.deltaT);
     for (std::size_t k = 0; k < plies; ++k) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
         const PlyFields& f = fields(k);
@@ -363,15 +373,17 @@ namespace {
 // |eps y| + |gam xy|) of the plate-axis one, a stress at most 2 max|Q| times
 // the strains' sum, and along a ply at its values at z = 0 plus |z| times its
 // slope's (|z| at most the largest of the kinds' spans).
-bool stressesBounded(const Laminate& laminate, const PlyKinds& kinds,
+bool stressesBounded(const Laminate& laminate, const KindIndex& kinds,
                      const LaminateStrains& strains, const PlyLoad& load,
                      const MaterialLimits& limits)
 {
     double strain = 0.0;  // sums of magnitudes: NaN where one is NaN
     double slope = 0.0;
     for (std::size_t i = 0; i < 3; ++i) {
-        strain += std::fabs(strains.load[i]) + std::fabs(strains.thermal[i]);
-        slope += std::fabs(strains.load[i + 3]) + std::fabs(strains.thermal[i + 3]);
+        const Pair e = strains.strain[i];
+        const Pair k = strains.strain[i + 3];
+        strain += std::fabs(e[0]) + std::fabs(e[1]);
+        slope += std::fabs(k[0]) + std::fabs(k[1]);
     }
     double free = 0.0;
     double q = 0.0;
@@ -390,15 +402,17 @@ bool stressesBounded(const Laminate& laminate, const PlyKinds& kinds,
     return bound < kBoundLimit * kBoundLimit;
 }
 
-// The stresses of the temperature change (a) and of the load (b) at two z.
-struct Corners {
-    Vector3d a[2], b[2];
-};
-
-Corners cornersOf(const PlyFields& f, double z0, double z1)
+// A kind's or a ply's span of z, from its fields.
+Span spanOf(const PlyFields& f, double z0, double z1)
 {
-    return {{f.thermalStress.at(z0), f.thermalStress.at(z1)},
-            {f.loadStress.at(z0), f.loadStress.at(z1)}};
+    Span span;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Pair bottom = f.stress[i] + z0 * f.stressSlope[i];  // {load, thermal}
+        const Pair top = f.stress[i] + z1 * f.stressSlope[i];
+        span.a[i] = highLanes(bottom, top);
+        span.b[i] = lowLanes(bottom, top);
+    }
+    return span;
 }
 
 // The criteria that might fail in a box of stresses at or before the
@@ -446,14 +460,21 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
 // points of a ply that might fail are examined for the criteria that might.
 // (Bounding each point on its own costs more than the ratios it spares.)
 FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
-                           const FailureOptions& options, Checks checks, bool analysed = false)
+                           const FailureOptions& options, Checks checks, bool analysed,
+                           const LoadedStack* formed)
 {
     constexpr unsigned kEvery = (1u << kCriteria) - 1;
     thread_local LimitsMemo memo;
     const MaterialLimits& limits = memo.of(laminate, options, checks, analysed);
-    const LaminateStrains strains = laminateStrains(laminate, load);
+    LoadedStack own;
+    if (!formed) {
+        own.form(laminate, load);
+        formed = &own;
+    }
+    const LaminateStrains& strains = formed->strains;
     const std::size_t plies = laminate.layup.plies.size();
-    const PlyKinds kinds(laminate, strains, load.deltaT);
+    const PlyKinds fields(laminate, *formed, load.deltaT);
+    const KindIndex& kinds = formed->kinds;
     Smallest smallest;
     auto examine = [&](std::size_t k, std::size_t p, const PointState& state, unsigned criteria) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
@@ -474,7 +495,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         for (std::size_t k = 0; k < plies; ++k) {
             const std::array<double, 3> z = positions(laminate, k);
             for (std::size_t p = 0; p < 3; ++p) {
-                examine(k, p, pointState(kinds(k), z[p]), kEvery);
+                examine(k, p, pointState(fields(k), z[p]), kEvery);
             }
         }
         return smallest.result(load);
@@ -483,7 +504,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     // The stresses of the temperature change (a) and of the load (b) at the
     // ends of each kind's span; the likely point: where the stresses of the
     // whole load are largest against the strengths.
-    std::array<Corners, kMaxPlies> spans;
+    std::array<Span, kMaxPlies> spans;
     int likelyKind = 0;
     std::size_t likelyEnd = 0;
     double largest = -1.0;
@@ -496,18 +517,19 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         if (!S.usable) {
             return examineAll();
         }
-        Corners& span = spans[std::size_t(i)];
-        span = cornersOf(kinds.fields(i), kind.z[0], kind.z[1]);
+        Span& span = spans[std::size_t(i)];
+        span = spanOf(fields.fields(i), kind.z[0], kind.z[1]);
+        // At both ends at once, lanes {bottom, top}.
+        const Pair s1 = span.a[0] + span.b[0];
+        const Pair s2 = span.a[1] + span.b[1];
+        const Pair s6 = span.a[2] + span.b[2];
+        const Pair r1 = larger(s1 * S.iXt, -s1 * S.iXc);
+        const Pair r2 = larger(s2 * S.iYt, -s2 * S.iYc);
+        const Pair r6 = s6 * S.iS;
+        const Pair score = r1 * r1 + r2 * r2 + r6 * r6;
         for (std::size_t end = 0; end < 2; ++end) {
-            const double s1 = span.a[end][0] + span.b[end][0];
-            const double s2 = span.a[end][1] + span.b[end][1];
-            const double s6 = span.a[end][2] + span.b[end][2];
-            const double r1 = largerOf(s1 * S.iXt, -s1 * S.iXc);
-            const double r2 = largerOf(s2 * S.iYt, -s2 * S.iYc);
-            const double r6 = s6 * S.iS;
-            const double score = r1 * r1 + r2 * r2 + r6 * r6;
-            if (score > largest) {
-                largest = score;
+            if (score[end] > largest) {
+                largest = score[end];
                 likelyKind = i;
                 likelyEnd = end;
             }
@@ -525,7 +547,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     }
     const std::size_t likelyPosition = likelyEnd == 0 ? 0 : 2;
     const double likelyZ = double(laminate.z[std::size_t(likelyPly) + likelyEnd]);
-    examine(std::size_t(likelyPly), likelyPosition, pointState(kinds.fields(likelyKind), likelyZ),
+    examine(std::size_t(likelyPly), likelyPosition, pointState(fields.fields(likelyKind), likelyZ),
             kEvery);
 
     // Each kind as a whole (unless it holds the likely point, whose bound
@@ -536,9 +558,8 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         const ScreenLimits& S = screenOf(i);
         unsigned criteria = kEvery;
         if (i != likelyKind) {
-            const Corners& span = spans[std::size_t(i)];
-            criteria = mightFail(smallest, S,
-                                 [&](double L) { return stressBox(span.a, span.b, L); });
+            const Span& span = spans[std::size_t(i)];
+            criteria = mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
             if (criteria == 0) {
                 continue;
             }
@@ -546,10 +567,9 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         for (int k = kind.first; k >= 0; k = kinds.next(k)) {
             unsigned plyCriteria = criteria;
             if (k != likelyPly && (kind.plies > 1 || i == likelyKind)) {
-                const Corners c = cornersOf(kinds.fields(i), double(laminate.z[std::size_t(k)]),
-                                            double(laminate.z[std::size_t(k) + 1]));
-                plyCriteria &=
-                    mightFail(smallest, S, [&](double L) { return stressBox(c.a, c.b, L); });
+                const Span span = spanOf(fields.fields(i), double(laminate.z[std::size_t(k)]),
+                                         double(laminate.z[std::size_t(k) + 1]));
+                plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
                 if (plyCriteria == 0) {
                     continue;
                 }
@@ -559,7 +579,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                 if (k == likelyPly && p == likelyPosition) {
                     continue;
                 }
-                examine(std::size_t(k), p, pointState(kinds.fields(i), z[p]), plyCriteria);
+                examine(std::size_t(k), p, pointState(fields.fields(i), z[p]), plyCriteria);
             }
         }
     }
@@ -568,10 +588,24 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
 
 }  // namespace
 
+namespace {
+
+// The first-ply failure under a load, from the stack that plyResponse formed
+// on this thread for the same laminate and load where there is one.
+FirstPlyFailure firstAfterResponse(const Laminate& laminate, const PlyLoad& load,
+                                   const FailureOptions& options, Checks checks)
+{
+    bool checked = false;
+    const LoadedStack* formed = stackMemo().find(laminate, load, checked);
+    return firstUnder(laminate, load, options, checks, formed && checked, formed);
+}
+
+}  // namespace
+
 FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyResponse& response,
                                 const FailureOptions& options, Checks checks)
 {
-    return firstUnder(laminate, response.load, options, checks);
+    return firstAfterResponse(laminate, response.load, options, checks);
 }
 
 FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyLoad& load,
@@ -580,7 +614,7 @@ FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyLoad& load,
     if (checks == Checks::Made) {
         requireFiniteLoad(load);
     }
-    return firstUnder(laminate, load, options, checks);
+    return firstAfterResponse(laminate, load, options, checks);
 }
 
 namespace failure_detail {
@@ -591,7 +625,7 @@ FirstPlyFailure firstPlyFailureOfAnalysed(const Laminate& laminate, const PlyLoa
     if (checks == Checks::Made) {
         requireFiniteLoad(load);
     }
-    return firstUnder(laminate, load, options, checks, true);
+    return firstUnder(laminate, load, options, checks, true, nullptr);
 }
 
 }  // namespace failure_detail

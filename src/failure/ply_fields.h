@@ -10,36 +10,37 @@
 #include <cstring>
 #include <vector>
 
+#include "failure/lanes.h"
 #include "keldrim/failure.h"
 
 namespace keldrim::failure_detail {
 
+// Three components (x, y, xy or 1, 2, 12) of two quantities side by side, a
+// pair per component.
+using Pairs3 = std::array<Pair, 3>;
+
 // The mid-plane strains and curvatures of the load alone (dT = 0) and of the
 // temperature change alone (N = M = 0): [abd] times each resultant vector.
+// Lanes {load, thermal} of eps0x, eps0y, gam0xy, kappax, kappay, kappaxy.
 struct LaminateStrains {
-    std::array<double, 6> load{};     // eps0x, eps0y, gam0xy, kappax, kappay, kappaxy
-    std::array<double, 6> thermal{};
+    std::array<Pair, 6> strain{};
 };
 
 inline LaminateStrains laminateStrains(const Laminate& laminate, const PlyLoad& load)
 {
-    const std::array<double, 6> loadResultants{load.N[0], load.N[1], load.N[2],
-                                               load.M[0], load.M[1], load.M[2]};
-    std::array<double, 6> thermalResultants;
+    const double resultants[6] = {load.N[0], load.N[1], load.N[2],
+                                  load.M[0], load.M[1], load.M[2]};
+    Pair both[6];  // {load, thermal} resultants
     for (std::size_t i = 0; i < 6; ++i) {
-        thermalResultants[i] = double(laminate.thermalResultants[i]) * load.deltaT;
+        both[i] = Pair{resultants[i], double(laminate.thermalResultants[i]) * load.deltaT};
     }
     LaminateStrains out;
     for (std::size_t i = 0; i < 6; ++i) {
-        double l = 0.0;
-        double t = 0.0;
+        Pair sum{0.0, 0.0};
         for (std::size_t j = 0; j < 6; ++j) {
-            const double c = double(laminate.abd[i][j]);
-            l += c * loadResultants[j];
-            t += c * thermalResultants[j];
+            sum += double(laminate.abd[i][j]) * both[j];
         }
-        out.load[i] = l;
-        out.thermal[i] = t;
+        out.strain[i] = sum;
     }
     return out;
 }
@@ -69,24 +70,22 @@ inline Direction direction(float degrees)
     const double r = (d - 90.0 * double(q)) + 0.0;  // + 0: +0 for -0 degrees, as for 0
     const double x = r * (3.14159265358979323846 / 180.0);
     const double x2 = x * x;
-    const double s =
-        x + x * x2 *
-                (-1.0 / 6.0 +
-                 x2 * (1.0 / 120.0 +
-                       x2 * (-1.0 / 5040.0 +
-                             x2 * (1.0 / 362880.0 +
-                                   x2 * (-1.0 / 39916800.0 +
-                                         x2 * (1.0 / 6227020800.0 +
-                                               x2 * (-1.0 / 1307674368000.0)))))));
-    const double c =
-        1.0 + x2 * (-0.5 +
-                    x2 * (1.0 / 24.0 +
-                          x2 * (-1.0 / 720.0 +
-                                x2 * (1.0 / 40320.0 +
-                                      x2 * (-1.0 / 3628800.0 +
-                                            x2 * (1.0 / 479001600.0 +
-                                                  x2 * (-1.0 / 87178291200.0 +
-                                                        x2 * (1.0 / 20922789888000.0))))))));
+    // Both series by Horner's rule in x^2, side by side, lanes {cos, sin}:
+    //   cos x = 1 + x2 (-1/2! + x2 (1/4! + ... + x2 (1/16!))),
+    //   sin x = x + x x2 (-1/3! + x2 (1/5! + ... + x2 (-1/15!))).
+    // The sine has one coefficient fewer: its lane starts at 0, and
+    // -1/15! + x2 0 is -1/15!.
+    Pair p{1.0 / 20922789888000.0, 0.0};
+    p = Pair{-1.0 / 87178291200.0, -1.0 / 1307674368000.0} + x2 * p;
+    p = Pair{1.0 / 479001600.0, 1.0 / 6227020800.0} + x2 * p;
+    p = Pair{-1.0 / 3628800.0, -1.0 / 39916800.0} + x2 * p;
+    p = Pair{1.0 / 40320.0, 1.0 / 362880.0} + x2 * p;
+    p = Pair{-1.0 / 720.0, -1.0 / 5040.0} + x2 * p;
+    p = Pair{1.0 / 24.0, 1.0 / 120.0} + x2 * p;
+    p = Pair{-0.5, -1.0 / 6.0} + x2 * p;
+    const Pair cs = Pair{1.0, x} + Pair{x2, x * x2} * p;
+    const double c = cs[0];
+    const double s = cs[1];
     switch (q & 3) {  // 0 - s: +0 where s is 0, as for the whole quarter turns
     case 0: return {c, s};
     case 1: return {0.0 - s, c};
@@ -95,30 +94,24 @@ inline Direction direction(float degrees)
     }
 }
 
-// A vector field through a ply: value(z) = at0 + z slope.
-struct Linear {
-    Vector3d at0;
-    Vector3d slope;
-
-    Vector3d at(double z) const
-    {
-        return {at0[0] + z * slope[0], at0[1] + z * slope[1], at0[2] + z * slope[2]};
-    }
-};
-
-// The transformation of an engineering strain from plate to ply axes.
+// The transformation of an engineering strain from plate to ply axes and of
+// a stress back, component by component on doubles or on pairs (each lane
+// its own strain or stress).
 struct Rotation {
     double m2, n2, mn, c;  // m^2, n^2, m n, m^2 - n^2
 
+    Rotation() = default;
     explicit Rotation(Direction d) : m2(d.m * d.m), n2(d.n * d.n), mn(d.m * d.n), c(m2 - n2) {}
 
-    Vector3d strainToPly(const double* e) const
+    template <typename V>
+    std::array<V, 3> strainToPly(const V& e0, const V& e1, const V& e2) const
     {
-        return {m2 * e[0] + n2 * e[1] + mn * e[2], n2 * e[0] + m2 * e[1] - mn * e[2],
-                2.0 * mn * (e[1] - e[0]) + c * e[2]};
+        return {m2 * e0 + n2 * e1 + mn * e2, n2 * e0 + m2 * e1 - mn * e2,
+                2.0 * mn * (e1 - e0) + c * e2};
     }
 
-    Vector3d stressToPlate(const Vector3d& s) const
+    template <typename V>
+    std::array<V, 3> stressToPlate(const std::array<V, 3>& s) const
     {
         return {m2 * s[0] + n2 * s[1] - 2.0 * mn * s[2], n2 * s[0] + m2 * s[1] + 2.0 * mn * s[2],
                 mn * (s[0] - s[1]) + c * s[2]};
@@ -134,39 +127,36 @@ struct Stiffness {
     {
     }
 
-    Vector3d stress(const Vector3d& e) const
+    template <typename V>
+    std::array<V, 3> stress(const std::array<V, 3>& e) const
     {
         return {Q11 * e[0] + Q12 * e[1], Q12 * e[0] + Q22 * e[1], Q66 * e[2]};
     }
 };
 
-// One ply: the ply-axis mechanical strain and stress of the load and of the
-// temperature change, linear in z.
+// One ply: the ply-axis mechanical strain and stress (the total strain less
+// the free expansion, and [Q] times it) of the load and of the temperature
+// change, linear in z: lanes {load, thermal}, each component's value at
+// z = 0 and its slope.
 struct PlyFields {
-    Linear loadStrain;
-    Linear loadStress;
-    Linear thermalStrain;  // total strain less the free expansion
-    Linear thermalStress;
+    Pairs3 strain, strainSlope;
+    Pairs3 stress, stressSlope;
 };
 
-inline Linear toPly(const Rotation& r, const std::array<double, 6>& strains)
-{
-    return {r.strainToPly(strains.data()), r.strainToPly(strains.data() + 3)};
-}
-
 inline void plyFields(const Laminate& laminate, const LaminateStrains& strains, std::size_t ply,
-                      Direction d, double deltaT, PlyFields& f)
+                      const Rotation& r, double deltaT, PlyFields& f)
 {
     const std::size_t k = std::size_t(laminate.layup.plies[ply].material - 1);
     const Material& material = laminate.layup.materials[k];
     const Stiffness Q(laminate.Q[k]);
-    const Rotation r(d);
-    f.loadStrain = toPly(r, strains.load);
-    f.thermalStrain = toPly(r, strains.thermal);
-    f.thermalStrain.at0[0] -= double(material.ALP11) * deltaT;  // less the free expansion
-    f.thermalStrain.at0[1] -= double(material.ALP22) * deltaT;
-    f.loadStress = {Q.stress(f.loadStrain.at0), Q.stress(f.loadStrain.slope)};
-    f.thermalStress = {Q.stress(f.thermalStrain.at0), Q.stress(f.thermalStrain.slope)};
+    const std::array<Pair, 6>& e = strains.strain;
+    f.strain = r.strainToPly(e[0], e[1], e[2]);
+    f.strainSlope = r.strainToPly(e[3], e[4], e[5]);
+    // Less the free expansion, in the thermal lane (x - 0 is x in the other).
+    f.strain[0] -= Pair{0.0, double(material.ALP11) * deltaT};
+    f.strain[1] -= Pair{0.0, double(material.ALP22) * deltaT};
+    f.stress = Q.stress(f.strain);
+    f.stressSlope = Q.stress(f.strainSlope);
 }
 
 // The kinds of ply of a stack (material and angle): a stack repeats a few, a
@@ -182,8 +172,12 @@ public:
         double z[2];      // the lowest and the highest z of its plies
     };
 
-    explicit KindIndex(const Laminate& laminate)
+    KindIndex() = default;
+    explicit KindIndex(const Laminate& laminate) { build(laminate); }
+
+    void build(const Laminate& laminate)
     {
+        count_ = 0;
         slots_.fill(-1);
         const std::vector<Ply>& plies = laminate.layup.plies;
         const std::size_t n = plies.size();
@@ -250,23 +244,107 @@ private:
     int count_ = 0;
 };
 
-// The kinds of a stack with the fields of each.
-class PlyKinds : public KindIndex {
-public:
-    PlyKinds(const Laminate& laminate, const LaminateStrains& strains, double deltaT)
-        : KindIndex(laminate)
+// What the response and the first-ply failure of a laminate under a load
+// both form first: the mid-plane strains of the load and of the temperature
+// change, the kinds of ply and the rotation of each kind's angle.
+struct LoadedStack {
+    LaminateStrains strains;
+    KindIndex kinds;
+    std::array<Rotation, kMaxPlies> rotations;  // by kind
+
+    void form(const Laminate& laminate, const PlyLoad& load)
     {
-        for (int i = 0; i < count(); ++i) {
-            const std::size_t k = std::size_t(kind(i).first);
-            plyFields(laminate, strains, k, direction(laminate.layup.plies[k].angle), deltaT,
-                      fields_[std::size_t(i)]);
+        strains = laminateStrains(laminate, load);
+        kinds.build(laminate);
+        for (int i = 0; i < kinds.count(); ++i) {
+            const Ply& ply = laminate.layup.plies[std::size_t(kinds.kind(i).first)];
+            rotations[std::size_t(i)] = Rotation(direction(ply.angle));
+        }
+    }
+};
+
+// The last stack that plyResponse formed on this thread, with what it was
+// formed from (the laminate's plies, z, [abd] and thermal resultants, and the
+// load), for the first-ply failure of the same laminate under the same load:
+// found only where every one of those is the same, bit for bit.
+class StackMemo {
+public:
+    // The stack to form for the laminate under the load; found once done()
+    // has marked it formed. checked: the laminate passed plyResponse's checks.
+    LoadedStack& start(const Laminate& laminate, const PlyLoad& load, bool checked)
+    {
+        formed_ = false;
+        const std::size_t plies = laminate.layup.plies.size();
+        keyed_ = plies <= std::size_t{kMaxPlies} && laminate.z.size() == plies + 1;
+        if (keyed_) {
+            checked_ = checked;
+            plies_ = plies;
+            materials_ = laminate.layup.materials.size();
+            stiffnesses_ = laminate.Q.size();
+            std::memcpy(ply_.data(), laminate.layup.plies.data(), plies * sizeof(Ply));
+            std::memcpy(z_.data(), laminate.z.data(), (plies + 1) * sizeof(float));
+            abd_ = laminate.abd;
+            thermal_ = laminate.thermalResultants;
+            load_ = load;
+        }
+        return stack_;
+    }
+
+    void done() { formed_ = keyed_; }
+
+    // The stack formed from this laminate and load, or null; checked set to
+    // whether the laminate passed plyResponse's checks.
+    const LoadedStack* find(const Laminate& laminate, const PlyLoad& load, bool& checked) const
+    {
+        const std::size_t plies = laminate.layup.plies.size();
+        if (!formed_ || plies != plies_ || laminate.z.size() != plies + 1 ||
+            laminate.layup.materials.size() != materials_ || laminate.Q.size() != stiffnesses_ ||
+            std::memcmp(&load, &load_, sizeof(PlyLoad)) != 0 ||
+            std::memcmp(laminate.layup.plies.data(), ply_.data(), plies * sizeof(Ply)) != 0 ||
+            std::memcmp(laminate.z.data(), z_.data(), (plies + 1) * sizeof(float)) != 0 ||
+            std::memcmp(&laminate.abd, &abd_, sizeof(Matrix6)) != 0 ||
+            std::memcmp(&laminate.thermalResultants, &thermal_, sizeof thermal_) != 0) {
+            return nullptr;
+        }
+        checked = checked_;
+        return &stack_;
+    }
+
+private:
+    static_assert(sizeof(Ply) == sizeof(int) + sizeof(float) && sizeof(PlyLoad) == 7 * sizeof(double),
+                  "compared byte for byte: no padding");
+    bool formed_ = false;
+    bool keyed_ = false;
+    bool checked_ = false;
+    std::size_t plies_ = 0, materials_ = 0, stiffnesses_ = 0;
+    std::array<Ply, kMaxPlies> ply_;
+    std::array<float, kMaxPlies + 1> z_;
+    Matrix6 abd_;
+    std::array<float, 6> thermal_;
+    PlyLoad load_;
+    LoadedStack stack_;
+};
+
+StackMemo& stackMemo();  // this thread's
+
+// The fields of each kind of a loaded stack.
+class PlyKinds {
+public:
+    PlyKinds(const Laminate& laminate, const LoadedStack& stack, double deltaT)
+        : index_(stack.kinds)
+    {
+        for (int i = 0; i < index_.count(); ++i) {
+            plyFields(laminate, stack.strains, std::size_t(index_.kind(i).first),
+                      stack.rotations[std::size_t(i)], deltaT, fields_[std::size_t(i)]);
         }
     }
 
+    const KindIndex& index() const { return index_; }
     const PlyFields& fields(int kind) const { return fields_[std::size_t(kind)]; }
-    const PlyFields& operator()(std::size_t ply) const { return fields(of(ply)); }
+    const PlyFields& operator()(std::size_t ply) const { return fields(index_.of(ply)); }
 
 private:
+    const KindIndex& index_;
     std::array<PlyFields, kMaxPlies> fields_;
 };
 

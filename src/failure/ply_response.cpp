@@ -1,6 +1,7 @@
 // The strains and stresses of every ply at its bottom, middle and top.
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "failure/ply_fields.h"
@@ -39,9 +40,63 @@ void requireFiniteLoad(const PlyLoad& load)
     }
 }
 
+StackMemo& stackMemo()
+{
+    thread_local StackMemo memo;
+    return memo;
+}
+
 }  // namespace failure_detail
 
 using namespace failure_detail;
+
+namespace {
+
+// A field linear in z, {value at z = 0, slope} of each of its components
+// (a, s), laid out for a ply's table of nine values, bottom, middle and top
+// of components 1, 2, 3: pairs {a1, a2}, {a3, a1}, {a2, a3}, and the same
+// of the slopes.
+struct TableField {
+    Pair a[3], s[3];
+};
+
+TableField tableField(const Pairs3& f)
+{
+    return {{lowLanes(f[0], f[1]), lowLanes(f[2], f[0]), lowLanes(f[1], f[2])},
+            {highLanes(f[0], f[1]), highLanes(f[2], f[0]), highLanes(f[1], f[2])}};
+}
+
+// The z of a ply's bottom, middle and top (positions()) laid out as the
+// table's values take them.
+struct TableZ {
+    Pair z[4];  // {bottom, bottom}, {bottom, middle}, {middle, middle}, {top, top}
+    double top;
+
+    TableZ(const Laminate& laminate, std::size_t ply)
+    {
+        const std::array<double, 3> p = positions(laminate, ply);
+        z[0] = Pair{p[0], p[0]};
+        z[1] = Pair{p[0], p[1]};
+        z[2] = Pair{p[1], p[1]};
+        z[3] = Pair{p[2], p[2]};
+        top = p[2];
+    }
+};
+
+// A ply's table of a field: each value a + z s.
+void fillTable(std::array<Vector3d, 3>& table, const TableField& f, const TableZ& z)
+{
+    static_assert(sizeof table == 9 * sizeof(double));
+    unsigned char* out = reinterpret_cast<unsigned char*>(&table);
+    storePair(out, f.a[0] + z.z[0] * f.s[0]);
+    storePair(out + 16, f.a[1] + z.z[1] * f.s[1]);
+    storePair(out + 32, f.a[2] + z.z[2] * f.s[2]);
+    storePair(out + 48, f.a[0] + z.z[3] * f.s[0]);
+    const double last = f.a[1][0] + z.top * f.s[1][0];
+    std::memcpy(out + 64, &last, sizeof last);
+}
+
+}  // namespace
 
 PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load, Checks checks)
 {
@@ -53,53 +108,56 @@ PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load, Checks ch
     const std::size_t plies = laminate.layup.plies.size();
     out.plies = int(plies);
     out.load = load;
-    const LaminateStrains strains = laminateStrains(laminate, load);
-    std::array<double, 6> total;
-    for (std::size_t i = 0; i < 6; ++i) {
-        total[i] = strains.load[i] + strains.thermal[i];
+    // Formed where the first-ply failure of the same laminate and load finds it.
+    StackMemo& memo = stackMemo();
+    LoadedStack& stack = memo.start(laminate, load, checks == Checks::Made);
+    stack.form(laminate, load);
+    // The total strain in plate axes, {at z = 0, slope} of each component:
+    // the load's and the temperature change's summed.
+    const std::array<Pair, 6>& e = stack.strains.strain;
+    const Pairs3 plate{lowLanes(e[0], e[3]) + highLanes(e[0], e[3]),
+                       lowLanes(e[1], e[4]) + highLanes(e[1], e[4]),
+                       lowLanes(e[2], e[5]) + highLanes(e[2], e[5])};
+    for (std::size_t i = 0; i < 3; ++i) {
+        out.midplaneStrain[i] = plate[i][0];
+        out.curvature[i] = plate[i][1];
     }
-    const Linear plate{{total[0], total[1], total[2]}, {total[3], total[4], total[5]}};
-    out.midplaneStrain = plate.at0;
-    out.curvature = plate.slope;
 
     // Each kind of ply (material and angle) formed once: its total strain,
-    // stress and plate-axis stress, linear in z.
+    // stress and plate-axis stress, linear in z, laid out for the tables.
     struct Kind {
-        Linear strain, stress, plateStress;
+        TableField strain, stress, plateStress;
     };
-    const KindIndex index(laminate);
+    const KindIndex& index = stack.kinds;
     std::array<Kind, kMaxPlies> kinds;
     for (int i = 0; i < index.count(); ++i) {
         Kind& kind = kinds[std::size_t(i)];
         const Ply& ply = laminate.layup.plies[std::size_t(index.kind(i).first)];
         const std::size_t m = std::size_t(ply.material - 1);
         const Material& material = laminate.layup.materials[m];
-        const Rotation r(direction(ply.angle));
+        const Rotation& r = stack.rotations[std::size_t(i)];
         const Stiffness Q(laminate.Q[m]);
-        kind.strain = toPly(r, total);
-        const Vector3d mechanical{kind.strain.at0[0] - double(material.ALP11) * load.deltaT,
-                                  kind.strain.at0[1] - double(material.ALP22) * load.deltaT,
-                                  kind.strain.at0[2]};
-        kind.stress = {Q.stress(mechanical), Q.stress(kind.strain.slope)};
-        kind.plateStress = {r.stressToPlate(kind.stress.at0), r.stressToPlate(kind.stress.slope)};
+        const Pairs3 strain = r.strainToPly(plate[0], plate[1], plate[2]);
+        // The mechanical strain: less the free expansion at z = 0 (x - 0 is
+        // x in the slope's lane).
+        const Pairs3 mechanical{strain[0] - Pair{double(material.ALP11) * load.deltaT, 0.0},
+                                strain[1] - Pair{double(material.ALP22) * load.deltaT, 0.0},
+                                strain[2]};
+        const Pairs3 stress = Q.stress(mechanical);
+        kind.strain = tableField(strain);
+        kind.stress = tableField(stress);
+        kind.plateStress = tableField(r.stressToPlate(stress));
     }
+    const TableField plateStrain = tableField(plate);
     for (std::size_t k = 0; k < plies; ++k) {
         const Kind& kind = kinds[std::size_t(index.of(k))];
-        const std::array<double, 3> z = positions(laminate, k);
-        // A field's values at the ply's bottom, middle and top.
-        auto fill = [z0 = z[0], z1 = z[1], z2 = z[2]](std::array<Vector3d, 3>& table,
-                                                     const Linear& f) {
-            const double a0 = f.at0[0], a1 = f.at0[1], a2 = f.at0[2];
-            const double s0 = f.slope[0], s1 = f.slope[1], s2 = f.slope[2];
-            table[0] = {a0 + z0 * s0, a1 + z0 * s1, a2 + z0 * s2};
-            table[1] = {a0 + z1 * s0, a1 + z1 * s1, a2 + z1 * s2};
-            table[2] = {a0 + z2 * s0, a1 + z2 * s1, a2 + z2 * s2};
-        };
-        fill(out.strainPlate[k], plate);
-        fill(out.strainPly[k], kind.strain);
-        fill(out.stressPly[k], kind.stress);
-        fill(out.stressPlate[k], kind.plateStress);
+        const TableZ z(laminate, k);
+        fillTable(out.strainPlate[k], plateStrain, z);
+        fillTable(out.strainPly[k], kind.strain, z);
+        fillTable(out.stressPly[k], kind.stress, z);
+        fillTable(out.stressPlate[k], kind.plateStress, z);
     }
+    memo.done();
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "failure/criteria.h"
+#include "failure/lanes.h"
 
 namespace keldrim::failure_detail {
 
@@ -108,20 +109,23 @@ struct StressBox {
     Vector3d lo, hi;
 };
 
-// The box of lambda in [0, L]: a and b the stresses of the temperature change
-// and of the load at the ply's bottom [0] and top [1].
-inline StressBox stressBox(const Vector3d (&a)[2], const Vector3d (&b)[2], double L)
+// The stresses of the temperature change (a) and of the load (b) at the two
+// ends of a span of z, per component: lanes {bottom, top}.
+struct Span {
+    Pair a[3], b[3];
+};
+
+// The box of lambda in [0, L] over a span: each component between the
+// smallest and the largest of a and a + L b at its two ends.
+inline StressBox stressBox(const Span& span, double L)
 {
     StressBox box;
     for (std::size_t i = 0; i < 3; ++i) {
-        const double c0 = a[0][i] + L * b[0][i];
-        const double c1 = a[1][i] + L * b[1][i];
-        const double lo01 = a[0][i] < a[1][i] ? a[0][i] : a[1][i];
-        const double hi01 = a[0][i] < a[1][i] ? a[1][i] : a[0][i];
-        const double loC = c0 < c1 ? c0 : c1;
-        const double hiC = c0 < c1 ? c1 : c0;
-        box.lo[i] = lo01 < loC ? lo01 : loC;
-        box.hi[i] = hi01 < hiC ? hiC : hi01;
+        const Pair c = span.a[i] + L * span.b[i];
+        const Pair lo = smaller(span.a[i], c);
+        const Pair hi = larger(span.a[i], c);
+        box.lo[i] = lo[0] < lo[1] ? lo[0] : lo[1];
+        box.hi[i] = hi[0] > hi[1] ? hi[0] : hi[1];
     }
     return box;
 }
