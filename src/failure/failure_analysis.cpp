@@ -125,7 +125,7 @@ public:
                 key.material = material;
                 key.Q = laminate.Q[k];
                 ready_[k] = false;
-                limits_.screens[k] = {};
+                limits_.screens[k] = ScreenLimits();
                 try {
                     requireStrengths(material, k, checks);
                     ready_[k] = true;
@@ -405,14 +405,15 @@ bool stressesBounded(const Laminate& laminate, const KindIndex& kinds,
 // A kind's or a ply's span of z, from its fields.
 Span spanOf(const PlyFields& f, double z0, double z1)
 {
-    Span span;
+    Pair bottom[3], top[3];  // {load, thermal} of each component
     for (std::size_t i = 0; i < 3; ++i) {
-        const Pair bottom = f.stress[i] + z0 * f.stressSlope[i];  // {load, thermal}
-        const Pair top = f.stress[i] + z1 * f.stressSlope[i];
-        span.a[i] = highLanes(bottom, top);
-        span.b[i] = lowLanes(bottom, top);
+        bottom[i] = f.stress[i] + z0 * f.stressSlope[i];
+        top[i] = f.stress[i] + z1 * f.stressSlope[i];
     }
-    return span;
+    return {{highLanes(bottom[0], bottom[1]), highLanes(top[0], top[1])},
+            {lowLanes(bottom[0], bottom[1]), lowLanes(top[0], top[1])},
+            highLanes(bottom[2], top[2]),
+            lowLanes(bottom[2], top[2])};
 }
 
 // The criteria that might fail in a box of stresses at or before the
@@ -519,17 +520,14 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         }
         Span& span = spans[std::size_t(i)];
         span = spanOf(fields.fields(i), kind.z[0], kind.z[1]);
-        // At both ends at once, lanes {bottom, top}.
-        const Pair s1 = span.a[0] + span.b[0];
-        const Pair s2 = span.a[1] + span.b[1];
-        const Pair s6 = span.a[2] + span.b[2];
-        const Pair r1 = larger(s1 * S.iXt, -s1 * S.iXc);
-        const Pair r2 = larger(s2 * S.iYt, -s2 * S.iYc);
-        const Pair r6 = s6 * S.iS;
-        const Pair score = r1 * r1 + r2 * r2 + r6 * r6;
+        const Pair r6 = (span.a6 + span.b6) * S.iS;  // {bottom, top}
         for (std::size_t end = 0; end < 2; ++end) {
-            if (score[end] > largest) {
-                largest = score[end];
+            const Pair s = span.a12[end] + span.b12[end];  // {sigma1, sigma2}
+            const Pair r = larger(s * S.iTension, -s * S.iCompression);
+            const Pair r2 = r * r;
+            const double score = r2[0] + r2[1] + r6[end] * r6[end];
+            if (score > largest) {
+                largest = score;
                 likelyKind = i;
                 likelyEnd = end;
             }

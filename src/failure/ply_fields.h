@@ -163,7 +163,9 @@ inline void plyFields(const Laminate& laminate, const LaminateStrains& strains, 
 // symmetric one each of its own twice, and whatever is formed of a ply's
 // material and angle is formed once per kind. Each kind's plies and the span
 // of z they take. A ply is matched with the ply below it, its mirror, then
-// the kinds in its slot of a small table keyed by material and angle.
+// the kinds in its slot of a small table keyed by material and angle. Plies
+// are of one kind where their material numbers and the bits of their angles
+// are the same (so that 0 and -0 degrees are two kinds, of the same fields).
 class KindIndex {
 public:
     struct Kind {
@@ -177,25 +179,29 @@ public:
 
     void build(const Laminate& laminate)
     {
+        static_assert(sizeof(Ply) == sizeof(std::uint64_t));
         count_ = 0;
         slots_.fill(-1);
-        const std::vector<Ply>& plies = laminate.layup.plies;
-        const std::size_t n = plies.size();
+        const Ply* plies = laminate.layup.plies.data();
+        const std::size_t n = laminate.layup.plies.size();
+        const float* z = laminate.z.data();
+        std::uint64_t keys[kMaxPlies];  // of each ply: its material number and angle's bits
+        double z0 = n > 0 ? double(z[0]) : 0.0;
         for (std::size_t k = 0; k < n; ++k) {
-            const Ply& p = plies[k];
-            int found = -1;
-            if (k > 0 && same(plies[k - 1], p)) {
+            std::uint64_t key;
+            std::memcpy(&key, &plies[k], sizeof key);
+            keys[k] = key;
+            const std::size_t mirror = n - 1 - k;
+            int found;
+            if (k > 0 && key == keys[k - 1]) {
                 found = kindOf_[k - 1];
-            } else if (n - 1 - k < k && same(plies[n - 1 - k], p)) {
-                found = kindOf_[n - 1 - k];
+            } else if (mirror < k && key == keys[mirror]) {
+                found = kindOf_[mirror];
             } else {
-                std::uint32_t bits;
-                std::memcpy(&bits, &p.angle, sizeof bits);
-                const std::uint64_t key = (std::uint64_t(bits) << 8) ^ std::uint64_t(p.material);
                 std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 58);
+                found = -1;
                 for (; slots_[slot] >= 0; slot = (slot + 1) % kSlots) {
-                    const Kind& kind = kinds_[std::size_t(slots_[slot])];
-                    if (same(plies[std::size_t(kind.first)], p)) {
+                    if (keys_[std::size_t(slots_[slot])] == key) {
                         found = slots_[slot];
                         break;
                     }
@@ -204,13 +210,14 @@ public:
                     slots_[slot] = std::int8_t(count_);
                 }
             }
-            const double z0 = double(laminate.z[k]);
-            const double z1 = double(laminate.z[k + 1]);
+            const double z1 = double(z[k + 1]);
             const double lo = z0 < z1 ? z0 : z1;
             const double hi = z0 < z1 ? z1 : z0;
+            z0 = z1;
             if (found < 0) {
                 found = count_++;
                 kinds_[std::size_t(found)] = {int(k), int(k), 1, {lo, hi}};
+                keys_[std::size_t(found)] = key;
             } else {
                 Kind& kind = kinds_[std::size_t(found)];
                 next_[std::size_t(kind.last)] = int(k);
@@ -230,14 +237,10 @@ public:
     int next(int ply) const { return next_[std::size_t(ply)]; }  // of its kind, or -1
 
 private:
-    static bool same(const Ply& a, const Ply& b)
-    {
-        return a.material == b.material && a.angle == b.angle;
-    }
-
     static constexpr std::size_t kSlots = 64;  // more than the plies
     static_assert(kSlots > std::size_t{kMaxPlies} && kMaxPlies < 128);
     std::array<Kind, kMaxPlies> kinds_;
+    std::array<std::uint64_t, kMaxPlies> keys_;  // of each kind
     std::array<int, kMaxPlies> kindOf_;
     std::array<int, kMaxPlies> next_;
     std::array<std::int8_t, kSlots> slots_;  // a kind per slot, or -1

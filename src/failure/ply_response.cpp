@@ -1,6 +1,7 @@
 // The strains and stresses of every ply at its bottom, middle and top.
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,10 +18,13 @@ void requireAnalysed(const Laminate& laminate)
         laminate.Q.size() != laminate.layup.materials.size()) {
         throw InputError("the laminate must be one that analyseLaminate has analysed");
     }
+    const std::size_t materials = laminate.Q.size();
+    bool named = true;  // every ply's material number names a material
     for (const Ply& ply : laminate.layup.plies) {
-        if (ply.material < 1 || std::size_t(ply.material) > laminate.Q.size()) {
-            throw InputError("the laminate must be one that analyseLaminate has analysed");
-        }
+        named &= std::size_t(std::uint32_t(ply.material) - 1u) < materials;  // 0 and below wrap
+    }
+    if (!named) {
+        throw InputError("the laminate must be one that analyseLaminate has analysed");
     }
 }
 
@@ -84,7 +88,7 @@ struct TableZ {
 };
 
 // A ply's table of a field: each value a + z s.
-void fillTable(std::array<Vector3d, 3>& table, const TableField& f, const TableZ& z)
+inline void fillTable(std::array<Vector3d, 3>& table, const TableField& f, const TableZ& z)
 {
     static_assert(sizeof table == 9 * sizeof(double));
     unsigned char* out = reinterpret_cast<unsigned char*>(&table);

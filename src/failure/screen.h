@@ -47,6 +47,10 @@ struct ScreenLimits {
     double a1, b1, a2, b2;
     double g12;  // 1 / (Q66 S / G12)
     double largestQ = 0.0;  // max(Q11, |Q12|, Q22, Q66)
+    // The same side by side for sigma1 and sigma2, lanes {1, 2}.
+    Pair iTension, iCompression;  // {iXt, iYt}, {iXc, iYc}
+    Pair a, b;                    // {a1, a2}, {b1, b2}
+    Pair F, FF;                   // {F1, F2}, {F11, F22}
 };
 
 inline ScreenLimits screenLimitsOf(const Limits& L, const Strengths& s, const Matrix3& q,
@@ -100,57 +104,59 @@ inline ScreenLimits screenLimitsOf(const Limits& L, const Strengths& s, const Ma
             return out;
         }
     }
+    out.iTension = Pair{out.iXt, out.iYt};
+    out.iCompression = Pair{out.iXc, out.iYc};
+    out.a = Pair{out.a1, out.a2};
+    out.b = Pair{out.b1, out.b2};
+    out.F = Pair{out.F1, out.F2};
+    out.FF = Pair{out.F11, out.F22};
     out.usable = f12Star == f12Star && out.F11 > 0.0 && out.F22 > 0.0 && out.iTwoST2 > 0.0;
     return out;
 }
 
-// The range of each stress component over a ply's box.
-struct StressBox {
-    Vector3d lo, hi;
+// The stresses of the temperature change (a) and of the load (b) at the two
+// ends of a span of z: sigma1 and sigma2 side by side at each end, lanes
+// {1, 2}, and tau12 at both ends, lanes {bottom, top}.
+struct Span {
+    Pair a12[2], b12[2];  // [bottom], [top]
+    Pair a6, b6;
 };
 
-// The stresses of the temperature change (a) and of the load (b) at the two
-// ends of a span of z, per component: lanes {bottom, top}.
-struct Span {
-    Pair a[3], b[3];
+// The range of each stress component over a ply's box: sigma1 and sigma2
+// side by side, lanes {1, 2}, and the largest |tau12|.
+struct StressBox {
+    Pair lo, hi;
+    double tau;
 };
 
 // The box of lambda in [0, L] over a span: each component between the
 // smallest and the largest of a and a + L b at its two ends.
 inline StressBox stressBox(const Span& span, double L)
 {
-    StressBox box;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Pair c = span.a[i] + L * span.b[i];
-        const Pair lo = smaller(span.a[i], c);
-        const Pair hi = larger(span.a[i], c);
-        box.lo[i] = lo[0] < lo[1] ? lo[0] : lo[1];
-        box.hi[i] = hi[0] > hi[1] ? hi[0] : hi[1];
-    }
-    return box;
+    const Pair c0 = span.a12[0] + L * span.b12[0];
+    const Pair c1 = span.a12[1] + L * span.b12[1];
+    const Pair c6 = span.a6 + L * span.b6;
+    const Pair t = larger(larger(span.a6, -span.a6), larger(c6, -c6));  // |tau12| at each end
+    return {smaller(smaller(span.a12[0], span.a12[1]), smaller(c0, c1)),
+            larger(larger(span.a12[0], span.a12[1]), larger(c0, c1)), largerOf(t[0], t[1])};
 }
 
 // Upper bounds of the criteria's indices over a box: the largest of each
 // stress over its strength of its sign (u), then each criterion's terms.
 class IndexBounds {
 public:
-    IndexBounds(const ScreenLimits& S, const StressBox& box)
-        : S_(S), hi1_(box.hi[0]), lo1_(box.lo[0]), hi2_(box.hi[1]), lo2_(box.lo[1])
+    IndexBounds(const ScreenLimits& S, const StressBox& box) : S_(S), lo_(box.lo), hi_(box.hi)
     {
-        hp1_ = hi1_ > 0.0 ? hi1_ : 0.0;
-        ln1_ = lo1_ < 0.0 ? -lo1_ : 0.0;
-        hp2_ = hi2_ > 0.0 ? hi2_ : 0.0;
-        ln2_ = lo2_ < 0.0 ? -lo2_ : 0.0;
-        t6_ = largerOf(box.hi[2], -box.lo[2]);  // |tau12| at most
-        u1t_ = hp1_ * S.iXt;
-        u1c_ = ln1_ * S.iXc;
-        u2t_ = hp2_ * S.iYt;
-        u2c_ = ln2_ * S.iYc;
+        const Pair zero{0.0, 0.0};
+        positive_ = larger(box.hi, zero);   // {hp1, hp2}: the largest tension, or 0
+        negative_ = larger(-box.lo, zero);  // {ln1, ln2}: the largest compression, or 0
+        tension_ = positive_ * S.iTension;
+        compression_ = negative_ * S.iCompression;
+        u_ = larger(tension_, compression_);
+        t6_ = box.tau;
         const double u6 = t6_ * S.iS;
-        u66_ = u6 * u6;
-        u1_ = largerOf(u1t_, u1c_);
-        u2_ = largerOf(u2t_, u2c_);
         u6_ = u6;
+        u66_ = u6 * u6;
     }
 
     std::array<double, kCriteria> all() const
@@ -171,31 +177,31 @@ public:
     }
 
     // Each component over its allowable.
-    double maxStress() const { return largerOf(largerOf(u1_, u2_), u6_); }
+    double maxStress() const { return largerOf(largerOf(u_[0], u_[1]), u6_); }
 
-    // Each strain over its allowable, from the stresses' (failure/screen.h's
-    // ScreenLimits).
+    // Each strain over its allowable, from the stresses' (ScreenLimits):
+    // lanes {eps1, eps2}, a u + b max|the other stress|.
     double maxStrain() const
     {
-        const ScreenLimits& S = S_;
-        const double e1 = S.a1 * u1_ + S.b1 * largerOf(hp2_, ln2_);
-        const double e2 = S.a2 * u2_ + S.b2 * largerOf(hp1_, ln1_);
-        return largerOf(largerOf(e1, e2), t6_ * S.g12);
+        const Pair most = larger(positive_, negative_);  // {max|s1|, max|s2|}
+        const Pair e = S_.a * u_ + S_.b * __builtin_shufflevector(most, most, 1, 0);
+        return largerOf(largerOf(e[0], e[1]), t6_ * S_.g12);
     }
 
     // (s1/X)^2 <= u1^2, |s1 s2| / X^2 <= u1 u2 Y/X, (s2/Y)^2 <= u2^2.
-    double tsaiHill() const { return u1_ * u1_ + S_.rho * u1_ * u2_ + u2_ * u2_ + u66_; }
+    double tsaiHill() const
+    {
+        return u_[0] * u_[0] + S_.rho * u_[0] * u_[1] + u_[1] * u_[1] + u66_;
+    }
 
     // F1 s1 + F11 s1^2 is convex in s1, largest at an end of its range;
-    // likewise for s2; |2 F12 s1 s2| at most 2 |F12| max|s1| max|s2|.
+    // likewise for s2 (lanes {1, 2}); |2 F12 s1 s2| at most
+    // 2 |F12| max|s1| max|s2|.
     double tsaiWu() const
     {
-        const ScreenLimits& S = S_;
-        const double w1 =
-            largerOf(S.F1 * hi1_ + S.F11 * hi1_ * hi1_, S.F1 * lo1_ + S.F11 * lo1_ * lo1_);
-        const double w2 =
-            largerOf(S.F2 * hi2_ + S.F22 * hi2_ * hi2_, S.F2 * lo2_ + S.F22 * lo2_ * lo2_);
-        return w1 + w2 + u66_ + S.twoAbsF12 * largerOf(hp1_, ln1_) * largerOf(hp2_, ln2_);
+        const Pair w = larger(S_.F * hi_ + S_.FF * hi_ * hi_, S_.F * lo_ + S_.FF * lo_ * lo_);
+        const Pair most = larger(positive_, negative_);
+        return w[0] + w[1] + u66_ + S_.twoAbsF12 * most[0] * most[1];
     }
 
     // The fibre part by the sign of s1; the matrix part in tension, or in
@@ -203,17 +209,21 @@ public:
     // at most their value at the smallest s2, or 0.
     double hashin() const
     {
-        const double fibre = largerOf(u1t_ * u1t_ + u66_, u1c_ * u1c_);
-        const double compression = S_.iTwoST2 * ln2_ * ln2_ - S_.hashinLinear * ln2_;
-        const double matrix = largerOf(u2t_ * u2t_, compression) + u66_;
+        const double ln2 = negative_[1];
+        const double fibre = largerOf(tension_[0] * tension_[0] + u66_,
+                                      compression_[0] * compression_[0]);
+        const double compression = S_.iTwoST2 * ln2 * ln2 - S_.hashinLinear * ln2;
+        const double matrix = largerOf(tension_[1] * tension_[1], compression) + u66_;
         return largerOf(fibre, matrix);
     }
 
 private:
     const ScreenLimits& S_;
-    double hi1_, lo1_, hi2_, lo2_;
-    double hp1_, ln1_, hp2_, ln2_, t6_;
-    double u1t_, u1c_, u2t_, u2c_, u1_, u2_, u6_, u66_;
+    Pair lo_, hi_;                 // {lo1, lo2}, {hi1, hi2}
+    Pair positive_, negative_;     // {hp1, hp2}, {ln1, ln2}
+    Pair tension_, compression_;   // {u1t, u2t}, {u1c, u2c}
+    Pair u_;                       // {u1, u2}
+    double t6_, u6_, u66_;
 };
 
 // How far below 1 a bound must stay for its ply to be passed over: far more
