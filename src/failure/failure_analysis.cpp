@@ -193,16 +193,14 @@ private:
 
 PointState pointState(const PlyFields& f, double z)
 {
-    PointState p;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Pair stress = f.stress[i] + z * f.stressSlope[i];
-        const Pair strain = f.strain[i] + z * f.strainSlope[i];
-        p.loadStress[i] = stress[0];
-        p.thermalStress[i] = stress[1];
-        p.loadStrain[i] = strain[0];
-        p.thermalStrain[i] = strain[1];
-    }
-    return p;
+    const Pair s0 = f.stress[0] + z * f.stressSlope[0];  // {load, thermal}
+    const Pair s1 = f.stress[1] + z * f.stressSlope[1];
+    const Pair s2 = f.stress[2] + z * f.stressSlope[2];
+    const Pair e0 = f.strain[0] + z * f.strainSlope[0];
+    const Pair e1 = f.strain[1] + z * f.strainSlope[1];
+    const Pair e2 = f.strain[2] + z * f.strainSlope[2];
+    return {{s0[1], s1[1], s2[1]}, {s0[0], s1[0], s2[0]}, {e0[1], e1[1], e2[1]},
+            {e0[0], e1[0], e2[0]}};
 }
 
 Vector3d sum(const Vector3d& a, const Vector3d& b)
@@ -254,20 +252,21 @@ struct Smallest {
 
     FirstPlyFailure result(const PlyLoad& load) const
     {
+        const Vector3d N = load.N;
+        const Vector3d M = load.M;
         FirstPlyFailure out;
         for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
             PlyFailure& f = out[c];
-            f.factor = ratio[c];
-            if (f.factor == kNever) {
+            const double factor = ratio[c];
+            f.factor = factor;
+            if (factor == kNever) {
                 continue;  // ply 0, FailureMode::None, N = M = 0
             }
             f.ply = ply[c] + 1;
             f.position = Position(position[c]);
             f.mode = mode[c];
-            for (std::size_t i = 0; i < 3; ++i) {
-                f.N[i] = f.factor * load.N[i];
-                f.M[i] = f.factor * load.M[i];
-            }
+            f.N = {factor * N[0], factor * N[1], factor * N[2]};
+            f.M = {factor * M[0], factor * M[1], factor * M[2]};
         }
         return out;
     }
@@ -405,15 +404,16 @@ bool stressesBounded(const Laminate& laminate, const KindIndex& kinds,
 // A kind's or a ply's span of z, from its fields.
 Span spanOf(const PlyFields& f, double z0, double z1)
 {
-    Pair bottom[3], top[3];  // {load, thermal} of each component
-    for (std::size_t i = 0; i < 3; ++i) {
-        bottom[i] = f.stress[i] + z0 * f.stressSlope[i];
-        top[i] = f.stress[i] + z1 * f.stressSlope[i];
-    }
-    return {{highLanes(bottom[0], bottom[1]), highLanes(top[0], top[1])},
-            {lowLanes(bottom[0], bottom[1]), lowLanes(top[0], top[1])},
-            highLanes(bottom[2], top[2]),
-            lowLanes(bottom[2], top[2])};
+    const Pair bottom0 = f.stress[0] + z0 * f.stressSlope[0];  // {load, thermal}
+    const Pair bottom1 = f.stress[1] + z0 * f.stressSlope[1];
+    const Pair bottom2 = f.stress[2] + z0 * f.stressSlope[2];
+    const Pair top0 = f.stress[0] + z1 * f.stressSlope[0];
+    const Pair top1 = f.stress[1] + z1 * f.stressSlope[1];
+    const Pair top2 = f.stress[2] + z1 * f.stressSlope[2];
+    return {{highLanes(bottom0, bottom1), highLanes(top0, top1)},
+            {lowLanes(bottom0, bottom1), lowLanes(top0, top1)},
+            highLanes(bottom2, top2),
+            lowLanes(bottom2, top2)};
 }
 
 // The criteria that might fail in a box of stresses at or before the
@@ -434,12 +434,7 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
     }
     // One box for every criterion, to the largest ratio; a criterion whose
     // bound there reaches 1 tries the box to its own.
-    const std::array<double, kCriteria> bounds = IndexBounds(S, boxOf(reach)).all();
-    static_assert(kCriteria == 5);
-    unsigned reaching = unsigned(!(bounds[0] < kBelow)) | unsigned(!(bounds[1] < kBelow)) << 1 |
-                        unsigned(!(bounds[2] < kBelow)) << 2 |
-                        unsigned(!(bounds[3] < kBelow)) << 3 |
-                        unsigned(!(bounds[4] < kBelow)) << 4;
+    unsigned reaching = IndexBounds(S, boxOf(reach)).reaching(kBelow);
     reaching &= ~criteria;  // of those with a ratio
     for (std::size_t i = 0; reaching != 0; ++i, reaching >>= 1) {
         if ((reaching & 1u) != 0 &&
@@ -474,11 +469,19 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     }
     const LaminateStrains& strains = formed->strains;
     const std::size_t plies = laminate.layup.plies.size();
-    const PlyKinds fields(laminate, *formed, load.deltaT);
     const KindIndex& kinds = formed->kinds;
+    const PlyKinds fields(laminate, *formed, load.deltaT);
     Smallest smallest;
     auto examine = [&](std::size_t k, std::size_t p, const PointState& state, unsigned criteria) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
+        if (criteria == kEvery) {
+            std::array<FailureMode, kCriteria> modes;
+            const std::array<double, kCriteria> r = pointRatios(L, state, &modes);
+            for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+                smallest.consider(c, r[c], modes[c], int(k), int(p));
+            }
+            return;
+        }
         std::optional<PathTerms> terms;
         for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
             if (criteria & (1u << c)) {
@@ -489,14 +492,14 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         }
     };
     auto screenOf = [&](int kind) -> const ScreenLimits& {
-        const Ply& p = laminate.layup.plies[std::size_t(kinds.kind(kind).first)];
-        return limits.screens[std::size_t(p.material - 1)];
+        return limits.screens[std::size_t(kinds.kind(kind).material - 1)];
     };
     auto examineAll = [&] {
         for (std::size_t k = 0; k < plies; ++k) {
+            const PlyFields& f = fields(k);
             const std::array<double, 3> z = positions(laminate, k);
             for (std::size_t p = 0; p < 3; ++p) {
-                examine(k, p, pointState(fields(k), z[p]), kEvery);
+                examine(k, p, pointState(f, z[p]), kEvery);
             }
         }
         return smallest.result(load);
@@ -520,17 +523,18 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         }
         Span& span = spans[std::size_t(i)];
         span = spanOf(fields.fields(i), kind.z[0], kind.z[1]);
+        const Pair bottom = span.a12[0] + span.b12[0];  // {sigma1, sigma2}
+        const Pair top = span.a12[1] + span.b12[1];
         const Pair r6 = (span.a6 + span.b6) * S.iS;  // {bottom, top}
-        for (std::size_t end = 0; end < 2; ++end) {
-            const Pair s = span.a12[end] + span.b12[end];  // {sigma1, sigma2}
-            const Pair r = larger(s * S.iTension, -s * S.iCompression);
-            const Pair r2 = r * r;
-            const double score = r2[0] + r2[1] + r6[end] * r6[end];
-            if (score > largest) {
-                largest = score;
-                likelyKind = i;
-                likelyEnd = end;
-            }
+        const Pair rb = larger(bottom * S.iTension, -bottom * S.iCompression);
+        const Pair rt = larger(top * S.iTension, -top * S.iCompression);
+        const Pair b2 = rb * rb;
+        const Pair t2 = rt * rt;
+        const Pair score = (lowLanes(b2, t2) + highLanes(b2, t2)) + r6 * r6;  // {bottom, top}
+        if (score[0] > largest || score[1] > largest) {
+            likelyEnd = score[1] > score[0] ? 1 : 0;
+            largest = score[likelyEnd];
+            likelyKind = i;
         }
     }
     // The likely point: the ply of the likely kind at that end of its span,
@@ -564,15 +568,21 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         }
         for (int k = kind.first; k >= 0; k = kinds.next(k)) {
             unsigned plyCriteria = criteria;
-            if (k != likelyPly && (kind.plies > 1 || i == likelyKind)) {
-                const Span span = spanOf(fields.fields(i), double(laminate.z[std::size_t(k)]),
-                                         double(laminate.z[std::size_t(k) + 1]));
+            const std::array<double, 3> z = positions(laminate, std::size_t(k));
+            if (k == likelyPly) {
+                // Its middle and its other face.
+                const Span span = spanOf(fields.fields(i), z[1], z[2 - likelyPosition]);
+                plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
+                if (plyCriteria == 0) {
+                    continue;
+                }
+            } else if (kind.plies > 1 || i == likelyKind) {
+                const Span span = spanOf(fields.fields(i), z[0], z[2]);
                 plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
                 if (plyCriteria == 0) {
                     continue;
                 }
             }
-            const std::array<double, 3> z = positions(laminate, std::size_t(k));
             for (std::size_t p = 0; p < 3; ++p) {
                 if (k == likelyPly && p == likelyPosition) {
                     continue;

@@ -36,10 +36,14 @@ inline LaminateStrains laminateStrains(const Laminate& laminate, const PlyLoad& 
     }
     LaminateStrains out;
     for (std::size_t i = 0; i < 6; ++i) {
-        Pair sum{0.0, 0.0};
-        for (std::size_t j = 0; j < 6; ++j) {
-            sum += double(laminate.abd[i][j]) * both[j];
-        }
+        const std::array<float, 6>& row = laminate.abd[i];
+        Pair sum{0.0, 0.0};  // summed from j = 0 up
+        sum += double(row[0]) * both[0];
+        sum += double(row[1]) * both[1];
+        sum += double(row[2]) * both[2];
+        sum += double(row[3]) * both[3];
+        sum += double(row[4]) * both[4];
+        sum += double(row[5]) * both[5];
         out.strain[i] = sum;
     }
     return out;
@@ -95,43 +99,53 @@ inline Direction direction(float degrees)
 }
 
 // The transformation of an engineering strain from plate to ply axes and of
-// a stress back, component by component on doubles or on pairs (each lane
-// its own strain or stress).
+// a stress back, on pairs (each lane its own strain or stress).
 struct Rotation {
-    double m2, n2, mn, c;  // m^2, n^2, m n, m^2 - n^2
+    // m^2, n^2, m n, m^2 - n^2 and 2 m n, in both lanes.
+    Pair m2, n2, mn, c, twoMn;
 
     Rotation() = default;
-    explicit Rotation(Direction d) : m2(d.m * d.m), n2(d.n * d.n), mn(d.m * d.n), c(m2 - n2) {}
-
-    template <typename V>
-    std::array<V, 3> strainToPly(const V& e0, const V& e1, const V& e2) const
+    explicit Rotation(Direction d)
     {
-        return {m2 * e0 + n2 * e1 + mn * e2, n2 * e0 + m2 * e1 - mn * e2,
-                2.0 * mn * (e1 - e0) + c * e2};
+        const double m2d = d.m * d.m;
+        const double n2d = d.n * d.n;
+        const double mnd = d.m * d.n;
+        m2 = Pair{m2d, m2d};
+        n2 = Pair{n2d, n2d};
+        mn = Pair{mnd, mnd};
+        c = Pair{m2d - n2d, m2d - n2d};
+        twoMn = Pair{2.0 * mnd, 2.0 * mnd};
     }
 
-    template <typename V>
-    std::array<V, 3> stressToPlate(const std::array<V, 3>& s) const
+    Pairs3 strainToPly(Pair e0, Pair e1, Pair e2) const
     {
-        return {m2 * s[0] + n2 * s[1] - 2.0 * mn * s[2], n2 * s[0] + m2 * s[1] + 2.0 * mn * s[2],
+        return {m2 * e0 + n2 * e1 + mn * e2, n2 * e0 + m2 * e1 - mn * e2,
+                twoMn * (e1 - e0) + c * e2};
+    }
+
+    Pairs3 stressToPlate(const Pairs3& s) const
+    {
+        return {m2 * s[0] + n2 * s[1] - twoMn * s[2], n2 * s[0] + m2 * s[1] + twoMn * s[2],
                 mn * (s[0] - s[1]) + c * s[2]};
     }
 };
 
 // The reduced stiffness [Q] of a ply's material, in double.
 struct Stiffness {
-    double Q11, Q12, Q22, Q66;
+    Pair Q11, Q12, Q22, Q66;  // in both lanes
 
     explicit Stiffness(const Matrix3& Q)
-        : Q11(double(Q[0][0])), Q12(double(Q[0][1])), Q22(double(Q[1][1])), Q66(double(Q[2][2]))
+        : Q11(both(Q[0][0])), Q12(both(Q[0][1])), Q22(both(Q[1][1])), Q66(both(Q[2][2]))
     {
     }
 
-    template <typename V>
-    std::array<V, 3> stress(const std::array<V, 3>& e) const
+    Pairs3 stress(const Pairs3& e) const
     {
         return {Q11 * e[0] + Q12 * e[1], Q12 * e[0] + Q22 * e[1], Q66 * e[2]};
     }
+
+private:
+    static Pair both(float q) { return Pair{double(q), double(q)}; }
 };
 
 // One ply: the ply-axis mechanical strain and stress (the total strain less
@@ -171,6 +185,7 @@ public:
     struct Kind {
         int first, last;  // its first and last ply
         int plies;        // how many
+        int material;     // their material number
         double z[2];      // the lowest and the highest z of its plies
     };
 
@@ -216,7 +231,7 @@ public:
             z0 = z1;
             if (found < 0) {
                 found = count_++;
-                kinds_[std::size_t(found)] = {int(k), int(k), 1, {lo, hi}};
+                kinds_[std::size_t(found)] = {int(k), int(k), 1, plies[k].material, {lo, hi}};
                 keys_[std::size_t(found)] = key;
             } else {
                 Kind& kind = kinds_[std::size_t(found)];

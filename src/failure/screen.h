@@ -159,12 +159,16 @@ public:
         u66_ = u6 * u6;
     }
 
-    std::array<double, kCriteria> all() const
+    // The criteria whose bound is not below `below`, a bit each (1 << c).
+    [[gnu::always_inline]] unsigned reaching(double below) const
     {
-        return {maxStress(), maxStrain(), tsaiHill(), tsaiWu(), hashin()};
+        static_assert(kCriteria == 5);
+        return unsigned(!(maxStress() < below)) | unsigned(!(maxStrain() < below)) << 1 |
+               unsigned(!(tsaiHill() < below)) << 2 | unsigned(!(tsaiWu() < below)) << 3 |
+               unsigned(!(hashin() < below)) << 4;
     }
 
-    double operator()(Criterion c) const
+    [[gnu::always_inline]] double operator()(Criterion c) const
     {
         switch (c) {
         case Criterion::MaxStress: return maxStress();
