@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "keldrim/failure.h"
 
@@ -372,26 +371,6 @@ inline double hashinRatio(const Limits& L, const PointState& p, const PathTerms&
         }
     }
     return r;
-}
-
-// One criterion's ratio (and mode) at a point; terms, where the criterion is
-// a quadratic one, formed on first need.
-inline double criterionRatio(Criterion c, const Limits& L, const PointState& p,
-                             std::optional<PathTerms>& terms, FailureMode* mode)
-{
-    switch (c) {
-    case Criterion::MaxStress: return maxStressRatio(L, p, mode);
-    case Criterion::MaxStrain: return maxStrainRatio(L, p, mode);
-    default: break;
-    }
-    if (!terms) {
-        terms.emplace(p.thermalStress, p.loadStress);
-    }
-    switch (c) {
-    case Criterion::TsaiHill: return tsaiHillRatio(L, p, *terms, mode);
-    case Criterion::TsaiWu: return tsaiWuRatio(L, p, *terms, mode);
-    default: return hashinRatio(L, p, *terms, mode);
-    }
 }
 
 // Every criterion's strength ratio at a point and, where modes is given, its

@@ -254,21 +254,20 @@ struct Smallest {
     {
         const Vector3d N = load.N;
         const Vector3d M = load.M;
-        FirstPlyFailure out;
-        for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-            PlyFailure& f = out[c];
+        const auto failure = [&](std::size_t c) -> PlyFailure {
             const double factor = ratio[c];
-            f.factor = factor;
             if (factor == kNever) {
-                continue;  // ply 0, FailureMode::None, N = M = 0
+                return {kNever, 0, Position::Bottom, FailureMode::None, {}, {}};
             }
-            f.ply = ply[c] + 1;
-            f.position = Position(position[c]);
-            f.mode = mode[c];
-            f.N = {factor * N[0], factor * N[1], factor * N[2]};
-            f.M = {factor * M[0], factor * M[1], factor * M[2]};
-        }
-        return out;
+            return {factor,
+                    ply[c] + 1,
+                    Position(position[c]),
+                    mode[c],
+                    {factor * N[0], factor * N[1], factor * N[2]},
+                    {factor * M[0], factor * M[1], factor * M[2]}};
+        };
+        static_assert(kCriteria == 5);
+        return {failure(0), failure(1), failure(2), failure(3), failure(4)};
     }
 };
 
@@ -474,20 +473,42 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
     Smallest smallest;
     auto examine = [&](std::size_t k, std::size_t p, const PointState& state, unsigned criteria) {
         const Limits& L = limits.limits[std::size_t(laminate.layup.plies[k].material - 1)];
+        const int ply = int(k);
+        const int position = int(p);
         if (criteria == kEvery) {
             std::array<FailureMode, kCriteria> modes;
             const std::array<double, kCriteria> r = pointRatios(L, state, &modes);
             for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-                smallest.consider(c, r[c], modes[c], int(k), int(p));
+                smallest.consider(c, r[c], modes[c], ply, position);
             }
             return;
         }
-        std::optional<PathTerms> terms;
-        for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-            if (criteria & (1u << c)) {
-                FailureMode mode;
-                const double r = criterionRatio(Criterion(c), L, state, terms, &mode);
-                smallest.consider(c, r, mode, int(k), int(p));
+        // Each ratio formed before its mode is read.
+        auto keep = [&](std::size_t c, double r, FailureMode mode) {
+            smallest.consider(c, r, mode, ply, position);
+        };
+        FailureMode mode = FailureMode::None;
+        if (criteria & (1u << 0)) {
+            const double r = maxStressRatio(L, state, &mode);
+            keep(0, r, mode);
+        }
+        if (criteria & (1u << 1)) {
+            const double r = maxStrainRatio(L, state, &mode);
+            keep(1, r, mode);
+        }
+        if (criteria & (7u << 2)) {  // the quadratic criteria
+            const PathTerms t(state.thermalStress, state.loadStress);
+            if (criteria & (1u << 2)) {
+                const double r = tsaiHillRatio(L, state, t, &mode);
+                keep(2, r, mode);
+            }
+            if (criteria & (1u << 3)) {
+                const double r = tsaiWuRatio(L, state, t, &mode);
+                keep(3, r, mode);
+            }
+            if (criteria & (1u << 4)) {
+                const double r = hashinRatio(L, state, t, &mode);
+                keep(4, r, mode);
             }
         }
     };

@@ -23,7 +23,7 @@ using Pairs3 = std::array<Pair, 3>;
 // temperature change alone (N = M = 0): [abd] times each resultant vector.
 // Lanes {load, thermal} of eps0x, eps0y, gam0xy, kappax, kappay, kappaxy.
 struct LaminateStrains {
-    std::array<Pair, 6> strain{};
+    std::array<Pair, 6> strain;
 };
 
 inline LaminateStrains laminateStrains(const Laminate& laminate, const PlyLoad& load)
