@@ -415,15 +415,32 @@ Span spanOf(const PlyFields& f, double z0, double z1)
             lowLanes(bottom2, top2)};
 }
 
-// The criteria that might fail in a box of stresses at or before the
-// smallest ratio found so far, each criterion not yet failed anywhere among
-// them: boxOf(L) the box of 0 <= lambda <= L.
-template <typename BoxOf>
-unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf& boxOf)
+constexpr double kBelow = 1.0 - kScreenMargin;
+
+// Of the criteria in `reaching`, those whose bound over the span's box to
+// their own ratio, below the largest, still reaches 1. Out of line: the
+// common case, no criterion reaching 1 to the largest ratio, keeps fewer
+// values at hand.
+[[gnu::noinline]] unsigned stillReaching(const Smallest& smallest, const ScreenLimits& S,
+                                         const Span& span, unsigned reaching)
 {
-    constexpr double kBelow = 1.0 - kScreenMargin;
+    unsigned criteria = 0;
+    for (std::size_t i = 0; reaching != 0; ++i, reaching >>= 1) {
+        if ((reaching & 1u) != 0 &&
+            !(smallest.ratio[i] < smallest.reach &&
+              IndexBounds(S, stressBox(span, smallest.ratio[i]))(Criterion(i)) < kBelow)) {
+            criteria |= 1u << i;
+        }
+    }
+    return criteria;
+}
+
+// The criteria that might fail in a span at or before the smallest ratio
+// found so far, each criterion not yet failed anywhere among them.
+unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const Span& span)
+{
     constexpr unsigned kEvery = (1u << kCriteria) - 1;
-    unsigned criteria = smallest.never;
+    const unsigned criteria = smallest.never;
     const double reach = smallest.reach;
     if (reach < 0.0) {
         return criteria;
@@ -433,16 +450,8 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const BoxOf&
     }
     // One box for every criterion, to the largest ratio; a criterion whose
     // bound there reaches 1 tries the box to its own.
-    unsigned reaching = IndexBounds(S, boxOf(reach)).reaching(kBelow);
-    reaching &= ~criteria;  // of those with a ratio
-    for (std::size_t i = 0; reaching != 0; ++i, reaching >>= 1) {
-        if ((reaching & 1u) != 0 &&
-            !(smallest.ratio[i] < reach &&
-              IndexBounds(S, boxOf(smallest.ratio[i]))(Criterion(i)) < kBelow)) {
-            criteria |= 1u << i;
-        }
-    }
-    return criteria;
+    const unsigned reaching = IndexBounds(S, stressBox(span, reach)).reaching(kBelow) & ~criteria;
+    return reaching == 0 ? criteria : criteria | stillReaching(smallest, S, span, reaching);
 }
 
 // The first-ply failure under a load, without the response's tables: every
@@ -582,7 +591,7 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
         unsigned criteria = kEvery;
         if (i != likelyKind) {
             const Span& span = spans[std::size_t(i)];
-            criteria = mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
+            criteria = mightFail(smallest, S, span);
             if (criteria == 0) {
                 continue;
             }
@@ -593,13 +602,13 @@ FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
             if (k == likelyPly) {
                 // Its middle and its other face.
                 const Span span = spanOf(fields.fields(i), z[1], z[2 - likelyPosition]);
-                plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
+                plyCriteria &= mightFail(smallest, S, span);
                 if (plyCriteria == 0) {
                     continue;
                 }
             } else if (kind.plies > 1 || i == likelyKind) {
                 const Span span = spanOf(fields.fields(i), z[0], z[2]);
-                plyCriteria &= mightFail(smallest, S, [&](double L) { return stressBox(span, L); });
+                plyCriteria &= mightFail(smallest, S, span);
                 if (plyCriteria == 0) {
                     continue;
                 }

@@ -18,12 +18,22 @@ void requireAnalysed(const Laminate& laminate)
         laminate.Q.size() != laminate.layup.materials.size()) {
         throw InputError("the laminate must be one that analyseLaminate has analysed");
     }
+    // Every ply's material number names a material: m - 1 < materials, where
+    // 0 and below wrap round to large numbers. Four plies at a time.
     const std::size_t materials = laminate.Q.size();
-    bool named = true;  // every ply's material number names a material
-    for (const Ply& ply : laminate.layup.plies) {
-        named &= std::size_t(std::uint32_t(ply.material) - 1u) < materials;  // 0 and below wrap
+    const Ply* ply = laminate.layup.plies.data();
+    auto named = [materials](const Ply& p) {
+        return std::size_t(std::uint32_t(p.material) - 1u) < materials;
+    };
+    bool all = true;
+    std::size_t k = 0;
+    for (; k + 4 <= plies; k += 4) {
+        all &= named(ply[k]) & named(ply[k + 1]) & named(ply[k + 2]) & named(ply[k + 3]);
     }
-    if (!named) {
+    for (; k < plies; ++k) {
+        all &= named(ply[k]);
+    }
+    if (!all) {
         throw InputError("the laminate must be one that analyseLaminate has analysed");
     }
 }
