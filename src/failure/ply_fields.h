@@ -134,6 +134,7 @@ struct Rotation {
 struct Stiffness {
     Pair Q11, Q12, Q22, Q66;  // in both lanes
 
+    Stiffness() = default;
     explicit Stiffness(const Matrix3& Q)
         : Q11(both(Q[0][0])), Q12(both(Q[0][1])), Q22(both(Q[1][1])), Q66(both(Q[2][2]))
     {
@@ -157,20 +158,48 @@ struct PlyFields {
     Pairs3 stress, stressSlope;
 };
 
-inline void plyFields(const Laminate& laminate, const LaminateStrains& strains, std::size_t ply,
-                      const Rotation& r, double deltaT, PlyFields& f)
+// What a ply's fields take of its material: [Q] and the free expansion
+// ALP11 dT, ALP22 dT; formed again only where the material changes from one
+// kind of ply to the next.
+class MaterialTerms {
+public:
+    MaterialTerms(const Laminate& laminate, double deltaT) : laminate_(laminate), deltaT_(deltaT) {}
+
+    void use(int material)
+    {
+        if (formed_ && material == material_) {
+            return;
+        }
+        formed_ = true;
+        material_ = material;
+        const std::size_t k = std::size_t(material - 1);
+        const Material& m = laminate_.layup.materials[k];
+        Q = Stiffness(laminate_.Q[k]);
+        free1 = double(m.ALP11) * deltaT_;
+        free2 = double(m.ALP22) * deltaT_;
+    }
+
+    Stiffness Q{};
+    double free1 = 0.0, free2 = 0.0;
+
+private:
+    const Laminate& laminate_;
+    double deltaT_;
+    bool formed_ = false;
+    int material_ = 0;
+};
+
+inline void plyFields(const LaminateStrains& strains, const Rotation& r, const MaterialTerms& m,
+                      PlyFields& f)
 {
-    const std::size_t k = std::size_t(laminate.layup.plies[ply].material - 1);
-    const Material& material = laminate.layup.materials[k];
-    const Stiffness Q(laminate.Q[k]);
     const std::array<Pair, 6>& e = strains.strain;
     f.strain = r.strainToPly(e[0], e[1], e[2]);
     f.strainSlope = r.strainToPly(e[3], e[4], e[5]);
     // Less the free expansion, in the thermal lane (x - 0 is x in the other).
-    f.strain[0] -= Pair{0.0, double(material.ALP11) * deltaT};
-    f.strain[1] -= Pair{0.0, double(material.ALP22) * deltaT};
-    f.stress = Q.stress(f.strain);
-    f.stressSlope = Q.stress(f.strainSlope);
+    f.strain[0] -= Pair{0.0, m.free1};
+    f.strain[1] -= Pair{0.0, m.free2};
+    f.stress = m.Q.stress(f.strain);
+    f.stressSlope = m.Q.stress(f.strainSlope);
 }
 
 // The kinds of ply of a stack (material and angle): a stack repeats a few, a
@@ -351,9 +380,11 @@ public:
     PlyKinds(const Laminate& laminate, const LoadedStack& stack, double deltaT)
         : index_(stack.kinds)
     {
+        MaterialTerms terms(laminate, deltaT);
         for (int i = 0; i < index_.count(); ++i) {
-            plyFields(laminate, stack.strains, std::size_t(index_.kind(i).first),
-                      stack.rotations[std::size_t(i)], deltaT, fields_[std::size_t(i)]);
+            terms.use(index_.kind(i).material);
+            plyFields(stack.strains, stack.rotations[std::size_t(i)], terms,
+                      fields_[std::size_t(i)]);
         }
     }
 

@@ -144,20 +144,17 @@ PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load, Checks ch
     };
     const KindIndex& index = stack.kinds;
     std::array<Kind, kMaxPlies> kinds;
+    MaterialTerms terms(laminate, load.deltaT);
     for (int i = 0; i < index.count(); ++i) {
         Kind& kind = kinds[std::size_t(i)];
-        const Ply& ply = laminate.layup.plies[std::size_t(index.kind(i).first)];
-        const std::size_t m = std::size_t(ply.material - 1);
-        const Material& material = laminate.layup.materials[m];
+        terms.use(index.kind(i).material);
         const Rotation& r = stack.rotations[std::size_t(i)];
-        const Stiffness Q(laminate.Q[m]);
         const Pairs3 strain = r.strainToPly(plate[0], plate[1], plate[2]);
         // The mechanical strain: less the free expansion at z = 0 (x - 0 is
         // x in the slope's lane).
-        const Pairs3 mechanical{strain[0] - Pair{double(material.ALP11) * load.deltaT, 0.0},
-                                strain[1] - Pair{double(material.ALP22) * load.deltaT, 0.0},
-                                strain[2]};
-        const Pairs3 stress = Q.stress(mechanical);
+        const Pairs3 mechanical{strain[0] - Pair{terms.free1, 0.0},
+                                strain[1] - Pair{terms.free2, 0.0}, strain[2]};
+        const Pairs3 stress = terms.Q.stress(mechanical);
         kind.strain = tableField(strain);
         kind.stress = tableField(stress);
         kind.plateStress = tableField(r.stressToPlate(stress));
