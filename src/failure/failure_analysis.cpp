@@ -401,7 +401,7 @@ bool stressesBounded(const Laminate& laminate, const KindIndex& kinds,
 }
 
 // A kind's or a ply's span of z, from its fields.
-Span spanOf(const PlyFields& f, double z0, double z1)
+[[gnu::always_inline]] inline Span spanOf(const PlyFields& f, double z0, double z1)
 {
     const Pair bottom0 = f.stress[0] + z0 * f.stressSlope[0];  // {load, thermal}
     const Pair bottom1 = f.stress[1] + z0 * f.stressSlope[1];

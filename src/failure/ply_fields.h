@@ -224,12 +224,12 @@ public:
     void build(const Laminate& laminate)
     {
         static_assert(sizeof(Ply) == sizeof(std::uint64_t));
-        count_ = 0;
         slots_.fill(-1);
         const Ply* plies = laminate.layup.plies.data();
         const std::size_t n = laminate.layup.plies.size();
         const float* z = laminate.z.data();
         std::uint64_t keys[kMaxPlies];  // of each ply: its material number and angle's bits
+        int count = 0;
         double z0 = n > 0 ? double(z[0]) : 0.0;
         for (std::size_t k = 0; k < n; ++k) {
             std::uint64_t key;
@@ -251,15 +251,15 @@ public:
                     }
                 }
                 if (found < 0) {
-                    slots_[slot] = std::int8_t(count_);
+                    slots_[slot] = std::int8_t(count);
                 }
             }
             const double z1 = double(z[k + 1]);
             const double lo = z0 < z1 ? z0 : z1;
-            const double hi = z0 < z1 ? z1 : z0;
+            const double hi = z1 > z0 ? z1 : z0;
             z0 = z1;
             if (found < 0) {
-                found = count_++;
+                found = count++;
                 kinds_[std::size_t(found)] = {int(k), int(k), 1, plies[k].material, {lo, hi}};
                 keys_[std::size_t(found)] = key;
             } else {
@@ -273,6 +273,7 @@ public:
             kindOf_[k] = found;
             next_[k] = -1;
         }
+        count_ = count;
     }
 
     int count() const { return count_; }
