@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "keldrim/batch.h"
@@ -565,6 +566,189 @@ TEST(FirstPlyFailure, SameBitsAsTheFullAnalysis)
         const double f12Star = n % 5 == 0 ? 1.5 * uniform() : -0.5;
         expectSameAsFullAnalysis(lam, load, {f12Star}, "generated case " + std::to_string(n));
     }
+}
+
+// plyResponse keeps, on its thread, what it formed of the laminate and the
+// load (the strains, the kinds of ply and their directions) for the first-ply
+// failure of the same laminate under the same load, found only where every
+// value it was formed from is still the same. Whether found or formed again,
+// the first-ply failure after a response, from the response or from its load,
+// has the bits of the full analysis (the expected values: failureAnalysis's
+// first, which keeps nothing between calls).
+void expectSameFirst(const FirstPlyFailure& got, const FirstPlyFailure& want,
+                     const std::string& what)
+{
+    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+        const std::string where = what + " " + std::string(criterionName(Criterion(c)));
+        EXPECT_EQ(std::memcmp(&got[c].factor, &want[c].factor, sizeof(double)), 0)
+            << where << ": " << got[c].factor << " and " << want[c].factor;
+        EXPECT_EQ(got[c].ply, want[c].ply) << where;
+        EXPECT_EQ(got[c].position, want[c].position) << where;
+        EXPECT_EQ(got[c].mode, want[c].mode) << where;
+        EXPECT_EQ(std::memcmp(got[c].N.data(), want[c].N.data(), sizeof(Vector3d)), 0) << where;
+        EXPECT_EQ(std::memcmp(got[c].M.data(), want[c].M.data(), sizeof(Vector3d)), 0) << where;
+    }
+}
+
+// The same as expectSameFirst's, field by field, for a thread to count.
+bool sameFirst(const FirstPlyFailure& a, const FirstPlyFailure& b)
+{
+    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+        if (std::memcmp(&a[c].factor, &b[c].factor, sizeof(double)) != 0 || a[c].ply != b[c].ply ||
+            a[c].position != b[c].position || a[c].mode != b[c].mode ||
+            std::memcmp(a[c].N.data(), b[c].N.data(), sizeof(Vector3d)) != 0 ||
+            std::memcmp(a[c].M.data(), b[c].M.data(), sizeof(Vector3d)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Straight after the response, on generated stacks and loads as those of
+// SameBitsAsTheFullAnalysis (another sequence of them).
+TEST(FirstPlyFailure, AfterItsResponseSameBitsAsTheFullAnalysis)
+{
+    std::uint64_t seed = 2718281828;
+    auto uniform = [&] {  // in [-1, 1)
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) * 0x1.0p-52 - 1.0;
+    };
+    const Material library[] = {materials::T300_5208(), materials::AS4_3501_6(),
+                                materials::EGlassEpoxy(), materials::Kevlar49Epoxy()};
+    const float angles[] = {0.0f, 90.0f, 45.0f, -45.0f, 30.0f, -30.0f, 60.0f, -60.0f};
+    for (int n = 0; n < 300; ++n) {
+        Layup layup;
+        layup.materials = {library[n % 4], library[(n / 4) % 4]};
+        const int plies = 1 + int(15.0 * (uniform() + 1.0));
+        for (int k = 0; k < plies; ++k) {
+            const float angle = uniform() > 0.3 ? angles[int(4.0 * (uniform() + 1.0))]
+                                                : float(90.0 * uniform());
+            layup.plies.push_back({uniform() > 0.0 ? 1 : 2, angle});
+        }
+        const Laminate lam = n % 3 == 0 ? analyseLaminate(layup)
+                                        : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
+        const double scale = std::pow(10.0, 2.0 * uniform());
+        PlyLoad load{{1e5 * scale * uniform(), 1e5 * scale * uniform(), 5e4 * scale * uniform()},
+                     {20.0 * scale * uniform(), 20.0 * scale * uniform(), 10.0 * scale * uniform()},
+                     n % 3 == 1 ? 0.0 : 200.0 * uniform()};
+        if (n % 7 == 0) {
+            load.N = {};
+        }
+        const FailureOptions options{n % 5 == 0 ? 1.5 * uniform() : -0.5};
+        const std::string what = "generated case " + std::to_string(n);
+        const PlyResponse response = plyResponse(lam, load);
+        const FirstPlyFailure fromResponse = firstPlyFailure(lam, response, options);
+        const FirstPlyFailure fromLoad = firstPlyFailure(lam, load, options);
+        const FirstPlyFailure full = failureAnalysis(lam, response, options).first;
+        expectSameFirst(fromResponse, full, what + " from the response");
+        expectSameFirst(fromLoad, full, what + " from the load");
+    }
+}
+
+// The laminate or the load changed in place after the response (the same
+// objects, one value other): what the response formed is not taken.
+TEST(FirstPlyFailure, AfterItsLaminateOrLoadChangedSameBitsAsTheFullAnalysis)
+{
+    const Laminate before = analyseLaminate(symmetricLayup(
+        {kT300, materials::EGlassEpoxy()},
+        std::vector<Ply>{{1, 0.0f}, {2, 45.0f}, {1, -45.0f}, {1, 90.0f}}));
+    const PlyLoad load{{1.5e5, -4e4, 2e4}, {12.0, -6.0, 3.0}, -80.0};
+    struct Change {
+        const char* name;
+        void (*apply)(Laminate&, PlyLoad&);
+    };
+    const Change changes[] = {
+        // Ply 5 (a 90 ply) fails first, at its top, z[5].
+        {"a ply's angle", [](Laminate& l, PlyLoad&) { l.layup.plies[4].angle = 75.0f; }},
+        {"a ply's material", [](Laminate& l, PlyLoad&) { l.layup.plies[4].material = 2; }},
+        {"an interface's z", [](Laminate& l, PlyLoad&) { l.z[5] += 2e-5f; }},
+        {"an entry of [abd]", [](Laminate& l, PlyLoad&) { l.abd[1][1] *= 1.25f; }},
+        {"a thermal resultant", [](Laminate& l, PlyLoad&) { l.thermalResultants[0] *= 2.0f; }},
+        {"a material's expansion", [](Laminate& l, PlyLoad&) { l.layup.materials[0].ALP22 *= 2.0f; }},
+        {"a material's [Q]", [](Laminate& l, PlyLoad&) { l.Q[1][1][1] *= 1.5f; }},
+        {"the load's Nxx", [](Laminate&, PlyLoad& p) { p.N[0] *= 1.5; }},
+        {"the load's Mxy", [](Laminate&, PlyLoad& p) { p.M[2] = -p.M[2]; }},
+        {"the temperature change", [](Laminate&, PlyLoad& p) { p.deltaT = 40.0; }},
+    };
+    const FirstPlyFailure unchanged = failureAnalysis(before, plyResponse(before, load)).first;
+    for (const Change& change : changes) {
+        Laminate lam = before;
+        PlyLoad changedLoad = load;
+        PlyResponse response = plyResponse(lam, load);
+        change.apply(lam, changedLoad);
+        response.load = changedLoad;
+        const FirstPlyFailure fromResponse = firstPlyFailure(lam, response);
+        (void)plyResponse(before, load);  // for the same laminate's content as before the change
+        const FirstPlyFailure fromLoad = firstPlyFailure(lam, changedLoad);
+        const FirstPlyFailure full = failureAnalysis(lam, response).first;
+        expectSameFirst(fromResponse, full, std::string(change.name) + ", from the response");
+        expectSameFirst(fromLoad, full, std::string(change.name) + ", from the load");
+        bool differs = false;  // the change is one that the result shows
+        for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+            differs |= full[c].factor != unchanged[c].factor;
+        }
+        EXPECT_TRUE(differs) << change.name;
+    }
+}
+
+// Responses formed on several threads at once, each followed by its
+// first-ply failure; and a response formed on one thread, its first-ply
+// failure on another.
+TEST(FirstPlyFailure, AfterItsResponseOnSeveralThreadsSameBitsAsTheFullAnalysis)
+{
+    constexpr int kThreads = 4;
+    std::vector<Laminate> laminates;
+    std::vector<PlyLoad> loads;
+    for (int t = 0; t < kThreads; ++t) {
+        const float a = 15.0f * float(t + 1);
+        laminates.push_back(stack({0.0f, a, -a, 90.0f, a}));
+        loads.push_back({{1e5 * (t + 1), -3e4, 1e4 * t}, {2.0 * t, -1.0, 0.5}, -30.0 * t});
+    }
+    std::vector<FirstPlyFailure> full;
+    for (int t = 0; t < kThreads; ++t) {
+        full.push_back(failureAnalysis(laminates[std::size_t(t)],
+                                       plyResponse(laminates[std::size_t(t)], loads[std::size_t(t)]))
+                           .first);
+    }
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const std::size_t i = std::size_t(t);
+            for (int repeat = 0; repeat < 300; ++repeat) {
+                const PlyResponse response = plyResponse(laminates[i], loads[i]);
+                const FirstPlyFailure got = firstPlyFailure(laminates[i], response);
+                wrong[i] += !sameFirst(got, full[i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(wrong[std::size_t(t)], 0) << "thread " << t;
+    }
+    const PlyResponse here = plyResponse(laminates[1], loads[1]);
+    FirstPlyFailure there;
+    std::thread([&] { there = firstPlyFailure(laminates[1], here); }).join();
+    expectSameFirst(there, full[1], "a response of another thread");
+}
+
+// The first-ply failure makes its checks of the laminate after a response
+// formed unchecked, and after one formed checked of a laminate changed since:
+// a [Q] for a material there is not.
+TEST(FirstPlyFailure, AfterItsResponseStillChecksTheLaminate)
+{
+    const PlyLoad load{{1e4, 0, 0}, {}, 0.0};
+    Laminate unchecked = stack({0.0f, 90.0f});
+    unchecked.Q.push_back(unchecked.Q[0]);
+    const PlyResponse fromUnchecked = plyResponse(unchecked, load, Checks::Skipped);
+    EXPECT_THROW(firstPlyFailure(unchecked, fromUnchecked), InputError);
+    EXPECT_THROW(firstPlyFailure(unchecked, load), InputError);
+    Laminate changed = stack({0.0f, 90.0f});
+    const PlyResponse fromChecked = plyResponse(changed, load);
+    changed.Q.push_back(changed.Q[0]);
+    EXPECT_THROW(firstPlyFailure(changed, fromChecked), InputError);
 }
 
 TEST(FirstPlyFailure, MaterialWithoutStrengthsIsNamed)
