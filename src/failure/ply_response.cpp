@@ -23,9 +23,9 @@ void requireAnalysed(const Laminate& laminate)
     const std::size_t materials = laminate.Q.size();
     const Ply* ply = laminate.layup.plies.data();
     auto named = [materials](const Ply& p) {
-        return std::size_t(std::uint32_t(p.material) - 1u) < materials;
+        return unsigned(std::size_t(std::uint32_t(p.material) - 1u) < materials);
     };
-    bool all = true;
+    unsigned all = 1;
     std::size_t k = 0;
     for (; k + 4 <= plies; k += 4) {
         all &= named(ply[k]) & named(ply[k + 1]) & named(ply[k + 2]) & named(ply[k + 3]);
