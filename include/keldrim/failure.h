@@ -98,7 +98,10 @@ struct PlyResponse {
 
 // The response of any stack (symmetric or not). Checks::Made refuses a
 // non-finite load or temperature change. Reads the laminate's plies, [abd],
-// [Q], z and thermal resultants; allocates nothing.
+// [Q], z and thermal resultants; allocates nothing. Keeps, on its thread,
+// the mid-plane strains, the kinds of ply and their directions that it
+// formed, with the values they were formed from, for firstPlyFailure of the
+// same laminate under the same load (until the next response on the thread).
 PlyResponse plyResponse(const Laminate& laminate, const PlyLoad& load,
                         Checks checks = Checks::Made);
 
@@ -168,7 +171,10 @@ FailureAnalysis failureAnalysis(const Laminate& laminate, const PlyResponse& res
                                 Checks checks = Checks::Made);
 
 // The first-ply failure of a response for each criterion, without the
-// tables of failureAnalysis (its `first`, the same bits).
+// tables of failureAnalysis (its `first`, the same bits). Takes what
+// plyResponse kept on this thread where it is of this laminate and the
+// response's load: where the plies, z, [abd], thermal resultants and load
+// are all the same, bit for bit, as they were; otherwise forms them again.
 FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyResponse& response,
                                 const FailureOptions& options = {},
                                 Checks checks = Checks::Made);
@@ -178,7 +184,9 @@ FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyResponse& res
 // as failureAnalysis's first). It forms a point's ratios only where bounds
 // of the criteria say the point might fail before the smallest ratio found
 // so far, and keeps, on each thread, what it derives from the last stack's
-// materials, for the next stack of the same materials (a sweep's).
+// materials, for the next stack of the same materials (a sweep's). After
+// plyResponse of the same laminate and load it takes what that kept, as the
+// overload above does.
 FirstPlyFailure firstPlyFailure(const Laminate& laminate, const PlyLoad& load,
                                 const FailureOptions& options = {},
                                 Checks checks = Checks::Made);

@@ -1,10 +1,10 @@
 // Timings of the ply analysis (keldrim/failure.h) on the 24-ply T300/5208
 // laminate of tests/perf/failure_perf.cpp under the same load (N, M and a
 // temperature change): the ply response, the first-ply failure from the load,
-// the full analysis (every criterion's index, ratio and mode at every point),
-// and the first-ply failure sweep per laminate (analysis included) on one
-// thread. tests/perf/failure-instructions counts the same work in
-// instructions.
+// the response followed by the first-ply failure of it, the full analysis
+// (every criterion's index, ratio and mode at every point), and the first-ply
+// failure sweep per laminate (analysis included) on one thread.
+// tests/perf/failure-instructions counts the same work in instructions.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +45,19 @@ void firstPlyFailureFromLoad(benchmark::State& state)
     }
 }
 BENCHMARK(firstPlyFailureFromLoad);
+
+// The response and then the first-ply failure of it, as a caller wanting
+// both forms them: the first-ply failure takes the response's strains and
+// kinds of ply.
+void plyResponseThenFirstPlyFailure(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const PlyResponse response = plyResponse(benchLaminate(), kLoad);
+        benchmark::DoNotOptimize(firstPlyFailure(benchLaminate(), response));
+        benchmark::DoNotOptimize(response);
+    }
+}
+BENCHMARK(plyResponseThenFirstPlyFailure);
 
 void fullFailureAnalysis(benchmark::State& state)
 {
