@@ -323,7 +323,7 @@ public:
     {
         formed_ = false;
         const std::size_t plies = laminate.layup.plies.size();
-        keyed_ = plies <= std::size_t{kMaxPlies} && laminate.z.size() == plies + 1;
+        keyed_ = plies > 0 && plies <= std::size_t{kMaxPlies} && laminate.z.size() == plies + 1;
         if (keyed_) {
             checked_ = checked;
             plies_ = plies;
@@ -359,8 +359,8 @@ public:
     }
 
 private:
-    static_assert(sizeof(Ply) == sizeof(int) + sizeof(float) && sizeof(PlyLoad) == 7 * sizeof(double),
-                  "compared byte for byte: no padding");
+    static_assert(sizeof(Ply) == sizeof(int) + sizeof(float), "compared byte for byte");
+    static_assert(sizeof(PlyLoad) == 7 * sizeof(double), "compared byte for byte");
     bool formed_ = false;
     bool keyed_ = false;
     bool checked_ = false;

@@ -625,8 +625,9 @@ TEST(FirstPlyFailure, AfterItsResponseSameBitsAsTheFullAnalysis)
                                                 : float(90.0 * uniform());
             layup.plies.push_back({uniform() > 0.0 ? 1 : 2, angle});
         }
-        const Laminate lam = n % 3 == 0 ? analyseLaminate(layup)
-                                        : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
+        const Laminate lam =
+            n % 3 == 0 ? analyseLaminate(layup)
+                       : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
         const double scale = std::pow(10.0, 2.0 * uniform());
         PlyLoad load{{1e5 * scale * uniform(), 1e5 * scale * uniform(), 5e4 * scale * uniform()},
                      {20.0 * scale * uniform(), 20.0 * scale * uniform(), 10.0 * scale * uniform()},
@@ -664,7 +665,8 @@ TEST(FirstPlyFailure, AfterItsLaminateOrLoadChangedSameBitsAsTheFullAnalysis)
         {"an interface's z", [](Laminate& l, PlyLoad&) { l.z[5] += 2e-5f; }},
         {"an entry of [abd]", [](Laminate& l, PlyLoad&) { l.abd[1][1] *= 1.25f; }},
         {"a thermal resultant", [](Laminate& l, PlyLoad&) { l.thermalResultants[0] *= 2.0f; }},
-        {"a material's expansion", [](Laminate& l, PlyLoad&) { l.layup.materials[0].ALP22 *= 2.0f; }},
+        {"a material's expansion",
+         [](Laminate& l, PlyLoad&) { l.layup.materials[0].ALP22 *= 2.0f; }},
         {"a material's [Q]", [](Laminate& l, PlyLoad&) { l.Q[1][1][1] *= 1.5f; }},
         {"the load's Nxx", [](Laminate&, PlyLoad& p) { p.N[0] *= 1.5; }},
         {"the load's Mxy", [](Laminate&, PlyLoad& p) { p.M[2] = -p.M[2]; }},
@@ -705,10 +707,8 @@ TEST(FirstPlyFailure, AfterItsResponseOnSeveralThreadsSameBitsAsTheFullAnalysis)
         loads.push_back({{1e5 * (t + 1), -3e4, 1e4 * t}, {2.0 * t, -1.0, 0.5}, -30.0 * t});
     }
     std::vector<FirstPlyFailure> full;
-    for (int t = 0; t < kThreads; ++t) {
-        full.push_back(failureAnalysis(laminates[std::size_t(t)],
-                                       plyResponse(laminates[std::size_t(t)], loads[std::size_t(t)]))
-                           .first);
+    for (std::size_t t = 0; t < std::size_t{kThreads}; ++t) {
+        full.push_back(failureAnalysis(laminates[t], plyResponse(laminates[t], loads[t])).first);
     }
     std::vector<int> wrong(kThreads, 0);
     std::vector<std::thread> threads;
