@@ -460,9 +460,12 @@ unsigned mightFail(const Smallest& smallest, const ScreenLimits& S, const Span& 
 // before the smallest ratio found so far. The point likely to fail first is
 // examined first, so that its ratios pass over most of the others; then each
 // kind of ply is bounded over the span of all its plies, and where that
-// bound might reach 1, each ply of the kind over its own thickness; the
-// points of a ply that might fail are examined for the criteria that might.
-// (Bounding each point on its own costs more than the ratios it spares.)
+// bound might reach 1, each ply of the kind over its own thickness (the
+// likely ply over its middle and its other face); the points of a ply that
+// might fail are examined for the criteria that might. (Bounding each point
+// on its own costs more than the ratios it spares.) The strains, the kinds of
+// ply and their rotations are those plyResponse formed (formed) or formed
+// here.
 FirstPlyFailure firstUnder(const Laminate& laminate, const PlyLoad& load,
                            const FailureOptions& options, Checks checks, bool analysed,
                            const LoadedStack* formed)
