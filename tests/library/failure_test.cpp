@@ -472,6 +472,79 @@ TEST(FirstPlyFailure, CrossPlyUnderNxxFailsInTheNineties)
     }
 }
 
+// Generated stacks and loads (a linear congruential sequence from a seed: the
+// same ones each run): 1 to 30 typed plies of one or two of the library's
+// materials, mostly at a few repeated angles (ties), a third of them as typed,
+// the rest mirrored; loads from 1e-2 to 1e2 times a first-ply failure load,
+// some without N or M, a third without a temperature change; F12* beyond
+// [-1, 1] for a fifth.
+class GeneratedCases {
+public:
+    explicit GeneratedCases(std::uint64_t seed) : seed_(seed) {}
+
+    struct Case {
+        Laminate laminate;
+        PlyLoad load;
+        FailureOptions options;
+    };
+
+    Case operator()(int n)
+    {
+        static const Material library[] = {materials::T300_5208(), materials::AS4_3501_6(),
+                                           materials::EGlassEpoxy(), materials::Kevlar49Epoxy()};
+        static const float angles[] = {0.0f, 90.0f, 45.0f, -45.0f, 30.0f, -30.0f, 60.0f, -60.0f};
+        Layup layup;
+        layup.materials = {library[n % 4], library[(n / 4) % 4]};
+        const int plies = 1 + int(15.0 * (uniform() + 1.0));
+        for (int k = 0; k < plies; ++k) {
+            const float angle = uniform() > 0.3 ? angles[int(4.0 * (uniform() + 1.0))]
+                                                : float(90.0 * uniform());
+            layup.plies.push_back({uniform() > 0.0 ? 1 : 2, angle});
+        }
+        Case out;
+        out.laminate = n % 3 == 0 ? analyseLaminate(layup)
+                                  : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
+        const double scale = std::pow(10.0, 2.0 * uniform());
+        out.load = {{1e5 * scale * uniform(), 1e5 * scale * uniform(), 5e4 * scale * uniform()},
+                    {20.0 * scale * uniform(), 20.0 * scale * uniform(), 10.0 * scale * uniform()},
+                    n % 3 == 1 ? 0.0 : 200.0 * uniform()};
+        if (n % 7 == 0) {
+            out.load.N = {};
+        }
+        if (n % 11 == 0) {
+            out.load.M = {};
+        }
+        out.options = {n % 5 == 0 ? 1.5 * uniform() : -0.5};
+        return out;
+    }
+
+private:
+    double uniform()  // in [-1, 1)
+    {
+        seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed_ >> 11) * 0x1.0p-52 - 1.0;
+    }
+
+    std::uint64_t seed_;
+};
+
+// Two first-ply failures the same, bit for bit: factor, ply, position, mode, N and M.
+void expectSameFirst(const FirstPlyFailure& got, const FirstPlyFailure& want,
+                     const std::string& what)
+{
+    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
+        const std::string where = what + " " + std::string(criterionName(Criterion(c)));
+        EXPECT_EQ(std::memcmp(&got[c].factor, &want[c].factor, sizeof(double)), 0)
+            << where << ": " << got[c].factor << " and " << want[c].factor;
+        EXPECT_EQ(got[c].ply, want[c].ply) << where;
+        EXPECT_EQ(got[c].position, want[c].position) << where;
+        EXPECT_EQ(got[c].mode, want[c].mode) << where;
+        EXPECT_EQ(std::memcmp(got[c].N.data(), want[c].N.data(), sizeof(Vector3d)), 0) << where;
+        EXPECT_EQ(std::memcmp(got[c].M.data(), want[c].M.data(), sizeof(Vector3d)), 0) << where;
+    }
+}
+
+
 // firstPlyFailure forms a point's ratios only where a bound of the criteria
 // says the point might fail before the smallest ratio found so far, the
 // likely point first; failureAnalysis forms every ratio at every point, in
@@ -487,16 +560,7 @@ void expectSameAsFullAnalysis(const Laminate& lam, const PlyLoad& load, const Fa
     const FirstPlyFailure lean = firstPlyFailure(lam, load, options, checks);
     const FirstPlyFailure full =
         failureAnalysis(lam, plyResponse(lam, load, checks), options, checks).first;
-    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-        const std::string where = what + " " + std::string(criterionName(Criterion(c)));
-        EXPECT_EQ(std::memcmp(&lean[c].factor, &full[c].factor, sizeof(double)), 0)
-            << where << ": " << lean[c].factor << " and " << full[c].factor;
-        EXPECT_EQ(lean[c].ply, full[c].ply) << where;
-        EXPECT_EQ(lean[c].position, full[c].position) << where;
-        EXPECT_EQ(lean[c].mode, full[c].mode) << where;
-        EXPECT_EQ(std::memcmp(lean[c].N.data(), full[c].N.data(), sizeof(Vector3d)), 0) << where;
-        EXPECT_EQ(std::memcmp(lean[c].M.data(), full[c].M.data(), sizeof(Vector3d)), 0) << where;
-    }
+    expectSameFirst(lean, full, what);
 }
 
 TEST(FirstPlyFailure, SameBitsAsTheFullAnalysis)
@@ -533,60 +597,10 @@ TEST(FirstPlyFailure, SameBitsAsTheFullAnalysis)
         symmetricLayup({kT300}, std::vector<Ply>{{1, 0.0f}, {1, std::nanf("")}}), Checks::Skipped);
     expectSameAsFullAnalysis(nan, load, {}, "NaN angle", Checks::Skipped);
 
-    // Generated cases (a linear congruential sequence: the same ones each run).
-    std::uint64_t seed = 12345;
-    auto uniform = [&] {  // in [-1, 1)
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        return double(seed >> 11) * 0x1.0p-52 - 1.0;
-    };
-    const Material library[] = {materials::T300_5208(), materials::AS4_3501_6(),
-                                materials::EGlassEpoxy(), materials::Kevlar49Epoxy()};
-    const float angles[] = {0.0f, 90.0f, 45.0f, -45.0f, 30.0f, -30.0f, 60.0f, -60.0f};
+    GeneratedCases generated(12345);
     for (int n = 0; n < 400; ++n) {
-        Layup layup;
-        layup.materials = {library[n % 4], library[(n / 4) % 4]};
-        const int plies = 1 + int(15.0 * (uniform() + 1.0));
-        for (int k = 0; k < plies; ++k) {
-            const float angle = uniform() > 0.3 ? angles[int(4.0 * (uniform() + 1.0))]
-                                                : float(90.0 * uniform());
-            layup.plies.push_back({uniform() > 0.0 ? 1 : 2, angle});
-        }
-        const Laminate lam = n % 3 == 0 ? analyseLaminate(layup)
-                                        : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
-        const double scale = std::pow(10.0, 2.0 * uniform());
-        PlyLoad load{{1e5 * scale * uniform(), 1e5 * scale * uniform(), 5e4 * scale * uniform()},
-                     {20.0 * scale * uniform(), 20.0 * scale * uniform(), 10.0 * scale * uniform()},
-                     n % 3 == 1 ? 0.0 : 200.0 * uniform()};
-        if (n % 7 == 0) {
-            load.N = {};
-        }
-        if (n % 11 == 0) {
-            load.M = {};
-        }
-        const double f12Star = n % 5 == 0 ? 1.5 * uniform() : -0.5;
-        expectSameAsFullAnalysis(lam, load, {f12Star}, "generated case " + std::to_string(n));
-    }
-}
-
-// plyResponse keeps, on its thread, what it formed of the laminate and the
-// load (the strains, the kinds of ply and their directions) for the first-ply
-// failure of the same laminate under the same load, found only where every
-// value it was formed from is still the same. Whether found or formed again,
-// the first-ply failure after a response, from the response or from its load,
-// has the bits of the full analysis (the expected values: failureAnalysis's
-// first, which keeps nothing between calls).
-void expectSameFirst(const FirstPlyFailure& got, const FirstPlyFailure& want,
-                     const std::string& what)
-{
-    for (std::size_t c = 0; c < std::size_t{kCriteria}; ++c) {
-        const std::string where = what + " " + std::string(criterionName(Criterion(c)));
-        EXPECT_EQ(std::memcmp(&got[c].factor, &want[c].factor, sizeof(double)), 0)
-            << where << ": " << got[c].factor << " and " << want[c].factor;
-        EXPECT_EQ(got[c].ply, want[c].ply) << where;
-        EXPECT_EQ(got[c].position, want[c].position) << where;
-        EXPECT_EQ(got[c].mode, want[c].mode) << where;
-        EXPECT_EQ(std::memcmp(got[c].N.data(), want[c].N.data(), sizeof(Vector3d)), 0) << where;
-        EXPECT_EQ(std::memcmp(got[c].M.data(), want[c].M.data(), sizeof(Vector3d)), 0) << where;
+        const GeneratedCases::Case c = generated(n);
+        expectSameAsFullAnalysis(c.laminate, c.load, c.options, "generated case " + std::to_string(n));
     }
 }
 
@@ -604,38 +618,21 @@ bool sameFirst(const FirstPlyFailure& a, const FirstPlyFailure& b)
     return true;
 }
 
+// plyResponse keeps, on its thread, what it formed of the laminate and the
+// load (the strains, the kinds of ply and their directions) for the first-ply
+// failure of the same laminate under the same load, found only where every
+// value it was formed from is still the same. Whether found or formed again,
+// the first-ply failure after a response, from the response or from its load,
+// has the bits of the full analysis (the expected values: failureAnalysis's
+// first, which keeps nothing between calls).
+//
 // Straight after the response, on generated stacks and loads as those of
 // SameBitsAsTheFullAnalysis (another sequence of them).
 TEST(FirstPlyFailure, AfterItsResponseSameBitsAsTheFullAnalysis)
 {
-    std::uint64_t seed = 2718281828;
-    auto uniform = [&] {  // in [-1, 1)
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        return double(seed >> 11) * 0x1.0p-52 - 1.0;
-    };
-    const Material library[] = {materials::T300_5208(), materials::AS4_3501_6(),
-                                materials::EGlassEpoxy(), materials::Kevlar49Epoxy()};
-    const float angles[] = {0.0f, 90.0f, 45.0f, -45.0f, 30.0f, -30.0f, 60.0f, -60.0f};
+    GeneratedCases generated(2718281828);
     for (int n = 0; n < 300; ++n) {
-        Layup layup;
-        layup.materials = {library[n % 4], library[(n / 4) % 4]};
-        const int plies = 1 + int(15.0 * (uniform() + 1.0));
-        for (int k = 0; k < plies; ++k) {
-            const float angle = uniform() > 0.3 ? angles[int(4.0 * (uniform() + 1.0))]
-                                                : float(90.0 * uniform());
-            layup.plies.push_back({uniform() > 0.0 ? 1 : 2, angle});
-        }
-        const Laminate lam =
-            n % 3 == 0 ? analyseLaminate(layup)
-                       : analyseLaminate(symmetricLayup(layup.materials, layup.plies));
-        const double scale = std::pow(10.0, 2.0 * uniform());
-        PlyLoad load{{1e5 * scale * uniform(), 1e5 * scale * uniform(), 5e4 * scale * uniform()},
-                     {20.0 * scale * uniform(), 20.0 * scale * uniform(), 10.0 * scale * uniform()},
-                     n % 3 == 1 ? 0.0 : 200.0 * uniform()};
-        if (n % 7 == 0) {
-            load.N = {};
-        }
-        const FailureOptions options{n % 5 == 0 ? 1.5 * uniform() : -0.5};
+        const auto [lam, load, options] = generated(n);
         const std::string what = "generated case " + std::to_string(n);
         const PlyResponse response = plyResponse(lam, load);
         const FirstPlyFailure fromResponse = firstPlyFailure(lam, response, options);
