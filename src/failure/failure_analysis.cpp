@@ -193,14 +193,10 @@ private:
 
 PointState pointState(const PlyFields& f, double z)
 {
-    const Pair s0 = f.stress[0] + z * f.stressSlope[0];  // {load, thermal}
-    const Pair s1 = f.stress[1] + z * f.stressSlope[1];
-    const Pair s2 = f.stress[2] + z * f.stressSlope[2];
-    const Pair e0 = f.strain[0] + z * f.strainSlope[0];
-    const Pair e1 = f.strain[1] + z * f.strainSlope[1];
-    const Pair e2 = f.strain[2] + z * f.strainSlope[2];
-    return {{s0[1], s1[1], s2[1]}, {s0[0], s1[0], s2[0]}, {e0[1], e1[1], e2[1]},
-            {e0[0], e1[0], e2[0]}};
+    const Pairs3 s = f.stressAt(z);  // {load, thermal}
+    const Pairs3 e = f.strainAt(z);
+    return {{s[0][1], s[1][1], s[2][1]}, {s[0][0], s[1][0], s[2][0]}, {e[0][1], e[1][1], e[2][1]},
+            {e[0][0], e[1][0], e[2][0]}};
 }
 
 Vector3d sum(const Vector3d& a, const Vector3d& b)
@@ -403,16 +399,12 @@ bool stressesBounded(const Laminate& laminate, const KindIndex& kinds,
 // A kind's or a ply's span of z, from its fields.
 [[gnu::always_inline]] inline Span spanOf(const PlyFields& f, double z0, double z1)
 {
-    const Pair bottom0 = f.stress[0] + z0 * f.stressSlope[0];  // {load, thermal}
-    const Pair bottom1 = f.stress[1] + z0 * f.stressSlope[1];
-    const Pair bottom2 = f.stress[2] + z0 * f.stressSlope[2];
-    const Pair top0 = f.stress[0] + z1 * f.stressSlope[0];
-    const Pair top1 = f.stress[1] + z1 * f.stressSlope[1];
-    const Pair top2 = f.stress[2] + z1 * f.stressSlope[2];
-    return {{highLanes(bottom0, bottom1), highLanes(top0, top1)},
-            {lowLanes(bottom0, bottom1), lowLanes(top0, top1)},
-            highLanes(bottom2, top2),
-            lowLanes(bottom2, top2)};
+    const Pairs3 bottom = f.stressAt(z0);  // {load, thermal}
+    const Pairs3 top = f.stressAt(z1);
+    return {{highLanes(bottom[0], bottom[1]), highLanes(top[0], top[1])},
+            {lowLanes(bottom[0], bottom[1]), lowLanes(top[0], top[1])},
+            highLanes(bottom[2], top[2]),
+            lowLanes(bottom[2], top[2])};
 }
 
 constexpr double kBelow = 1.0 - kScreenMargin;

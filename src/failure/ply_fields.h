@@ -156,6 +156,16 @@ private:
 struct PlyFields {
     Pairs3 strain, strainSlope;
     Pairs3 stress, stressSlope;
+
+    // Their values at z, lanes {load, thermal}.
+    Pairs3 strainAt(double z) const { return at(strain, strainSlope, z); }
+    Pairs3 stressAt(double z) const { return at(stress, stressSlope, z); }
+
+private:
+    static Pairs3 at(const Pairs3& a, const Pairs3& s, double z)
+    {
+        return {a[0] + z * s[0], a[1] + z * s[1], a[2] + z * s[2]};
+    }
 };
 
 // What a ply's fields take of its material: [Q] and the free expansion
